@@ -1,0 +1,972 @@
+#include "core/KeyWordX.h"
+
+#include "core/Expand_Env_String.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "core/AppFlags.h"
+#include "core/Debug_Unit.h"
+#include "core/FileIO.h"
+#include "core/Sjis.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// File-system probes. Small private copies of the path services (path kinds,
+// program search, absolute paths, listings) until the shared path units are
+// linked in; they keep the same answers for the cases the store asks about.
+
+class ErrorModeGuard {
+ public:
+  ErrorModeGuard() : old_(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
+  ~ErrorModeGuard() { SetErrorMode(old_); }
+
+ private:
+  UINT old_;
+};
+
+bool IsReservedName(const std::string& name) {
+  static const char* const kReserved[] = {
+      "<",      ">",       "con",      "prn",      "nul",      "aux",      "BILING$",  "LPT1",   "LPT2",
+      "LPT3",   "LPT4",    "LPT5",     "LPT6",     "LPT7",     "LPT8",     "LPT9",     "JKEYB$", "COM1",
+      "COM2",   "COM3",    "COM4",     "DBLBUFF$", "CLOCK$",   "CONFIG$",  "EMMXXXX0", "IFS$HLP$",
+      "$IBMADSP", "$IBMAFNT", "KKCFUNC$", "$MMXXXX0", "XMSXXXX0", "SETVER", "SETVERXX", "CD_101",
+      "MSCD001", "MS$KANJI", "MSCD$$$$"};
+  for (const char* r : kReserved)
+    if (sjis::EqualsIgnoreCase(name, r)) return true;
+  return false;
+}
+
+// 1 nothing, 2 file, 3 folder, 4 pattern matching a file first, 5 a folder first.
+int PathKind(const std::string& path, bool allowWild) {
+  if (path.empty()) return 1;
+  std::string copy = path;
+  bool mayBeFile = true;
+  if (sjis::EndsWithChar(copy, '\\')) {
+    copy.pop_back();
+    mayBeFile = false;
+  }
+  bool hasFolder = sjis::FindChar(copy, '\\') != sjis::npos || sjis::FindChar(copy, ':') != sjis::npos;
+  bool wild = sjis::FindChar(copy, '*') != sjis::npos || sjis::FindChar(copy, '?') != sjis::npos;
+  if (!hasFolder && wild && copy != "." && copy != "..") return 1;
+  if (IsReservedName(copy)) return 1;
+  ErrorModeGuard guard;
+  if (!copy.empty()) {
+    DWORD attr = GetFileAttributesA(copy.c_str());
+    if (attr != INVALID_FILE_ATTRIBUTES) {
+      if (attr & FILE_ATTRIBUTE_DIRECTORY) return 3;
+      if (mayBeFile) return 2;
+    }
+  }
+  if (!allowWild) return 1;
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA(path.c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return 1;
+  FindClose(h);
+  return (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 5 : 4;
+}
+
+bool ExistsWild(const std::string& path) { return PathKind(path, true) != 1; }
+bool IsDirectoryPath(const std::string& path) { return PathKind(path, false) == 3; }
+
+std::string SearchOnPath(const std::string& name) {
+  char buf[MAX_PATH];
+  char* filePart = nullptr;
+  DWORD n = SearchPathA(nullptr, name.c_str(), nullptr, MAX_PATH, buf, &filePart);
+  return (n > 0 && n < MAX_PATH) ? std::string(buf, n) : std::string();
+}
+
+std::string FindExecutable(const std::string& name) {
+  if (name.empty()) return std::string();
+  ErrorModeGuard guard;
+  std::string found = SearchOnPath(name);
+  if (found.empty() && sjis::ExtractFileExt(name).empty()) found = SearchOnPath(name + ".exe");
+  return found;
+}
+
+std::string ExpandPath(const std::string& path) {
+  char buf[MAX_PATH];
+  DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, buf, nullptr);
+  return (n > 0 && n < MAX_PATH) ? std::string(buf, n) : path;
+}
+
+std::string CurrentFolder() {
+  char buf[MAX_PATH];
+  DWORD n = GetCurrentDirectoryA(MAX_PATH, buf);
+  return (n > 0 && n < MAX_PATH) ? std::string(buf, n) : std::string();
+}
+
+// Bare names of everything that matches the pattern ("." and ".." left out).
+std::vector<std::string> ListMatches(const std::string& pattern) {
+  std::vector<std::string> names;
+  ErrorModeGuard guard;
+  WIN32_FIND_DATAA fd;
+  HANDLE h = FindFirstFileA(pattern.c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::string n = fd.cFileName;
+    if (n != "." && n != "..") names.push_back(std::move(n));
+  } while (FindNextFileA(h, &fd));
+  FindClose(h);
+  return names;
+}
+
+int LocaleCompareIgnoreCase(const std::string& a, const std::string& b) {
+  return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
+                        static_cast<int>(b.size())) - 2;
+}
+
+// %NAME% expansion of resolved paths.
+std::string ExpandKeyWordNames(const std::string& text) { return GetExpandEnvString().Expand(text); }
+
+// ---------------------------------------------------------------------------
+
+std::string JoinPath(const std::string& group, const std::string& name) {
+  return group.empty() ? name : group + "/" + name;
+}
+
+bool IsAtOrBelow(const std::string& path, const std::string& root) {
+  return sjis::EqualsIgnoreCase(path, root) || sjis::StartsWithIgnoreCase(path, root + "/");
+}
+
+std::string WithTrailingBackslash(std::string s) {
+  if (!sjis::EndsWithChar(s, '\\')) s += '\\';
+  return s;
+}
+
+std::string WithoutTrailingBackslash(std::string s) {
+  if (sjis::EndsWithChar(s, '\\')) s.pop_back();
+  return s;
+}
+
+bool DataIsPathKeyWord(const TStringIni& data) {
+  if (data.ReadInteger("Type", 0) != kTypeSystem) return true;
+  int index = data.ReadInteger("CommandIndex", 0);
+  return index == 6 || index == 9 || index == 10;
+}
+
+// Holds a keyword path in the manager's GuardList while its command resolves.
+class GuardEntry {
+ public:
+  GuardEntry(TStringList& list, std::string path) : list_(list), path_(std::move(path)) { list_.Add(path_); }
+  ~GuardEntry() {
+    for (int i = list_.Count() - 1; i >= 0; --i)
+      if (list_[i] == path_) {
+        list_.Delete(i);
+        break;
+      }
+  }
+
+ private:
+  TStringList& list_;
+  std::string path_;
+};
+
+const char kForbiddenChars[] = {'!', '\\', '/', ':', ',', ';', '<', '>', '*', '?', '"', '<', '>', ' ', '|', '%'};
+
+}  // namespace
+
+// ===========================================================================
+// Identifiers and resolution
+
+int GetKeyWordID(const std::string& path, int& lastId, TStringList& idList) {
+  const std::string suffix = "=" + path;
+  for (const std::string& line : idList) {
+    if (line.size() <= suffix.size() || !sjis::EndsWithIgnoreCase(line, suffix)) continue;
+    // The identifier is what stands before "=" + path; names may hold "=".
+    int id;
+    if (sjis::TryStrToInt(std::string_view(line).substr(0, line.size() - suffix.size()), id)) return id;
+  }
+  if (lastId == INT_MAX) return -1;
+  ++lastId;
+  idList.Add(sjis::IntToStr(lastId) + suffix);
+  return lastId;
+}
+
+std::string ResolveKeyWordPath(const std::string& token, TKeyWordManager& manager) {
+  if (sjis::StartsWithChar(token, '!')) return token.substr(1);
+  std::string result = token;
+  size_t slash = sjis::FindChar(token, '\\');
+  if (slash != sjis::npos) {
+    std::string head = token.substr(0, slash);
+    std::string tail = token.substr(slash);
+    if (manager.GuardList.IndexOf(head) < 0 && sjis::FindChar(head, ':') == sjis::npos) {
+      std::string found;
+      if (std::unique_ptr<TKeyWordX> kw = manager.FindKeyWord(head)) {
+        if (kw->GetType() == kTypeGroup) {
+          std::unique_ptr<TKeyWordX> first = manager.GetFirstKeyWord(kw->GetKeyWord());
+          if (first && manager.GuardList.IndexOf(first->GetKeyWord()) < 0) found = kw->GetCommand();
+        } else {
+          found = kw->GetCommand();
+        }
+      } else {
+        found = FindExecutable(head);
+      }
+      if (!found.empty()) {
+        if (fileio::DirectoryExists(found)) head = found;
+        else if (fileio::FileExists(found)) head = sjis::ExtractFilePath(found);
+        head = WithoutTrailingBackslash(head);
+        result = head + tail;
+      }
+    }
+  } else if (manager.GuardList.IndexOf(token) < 0) {
+    if (std::unique_ptr<TKeyWordX> kw = manager.FindKeyWord(token)) {
+      bool guarded = false;
+      if (kw->GetType() == kTypeGroup) {
+        std::unique_ptr<TKeyWordX> first = manager.GetFirstKeyWord(kw->GetKeyWord());
+        guarded = first && manager.GuardList.IndexOf(first->GetKeyWord()) >= 0;
+      }
+      if (!guarded) result = kw->GetCommand();
+    } else {
+      std::string found = FindExecutable(token);
+      if (!found.empty()) result = found;
+    }
+  }
+  return ExpandKeyWordNames(result);
+}
+
+// ===========================================================================
+// TKeyWordManager
+
+TKeyWordManager::TKeyWordManager(std::string itemsFolder, std::string mainFolder, IIconPathHook* iconHook)
+    : itemsFolder_(WithTrailingBackslash(std::move(itemsFolder))),
+      mainFolder_(WithTrailingBackslash(std::move(mainFolder))),
+      iconHook_(iconHook) {
+  ExecutableExtensions.Add(".exe");
+  ExecutableExtensions.Add(".vbs");
+  IconFolder = sjis::ExtractFilePath(WithoutTrailingBackslash(itemsFolder_)) + "Icons";
+  // The factory calls the handler on its worker thread: nothing may escape it.
+  if (iconHook_)
+    iconHook_->SetOnGetPath([this](std::string& path) {
+      try {
+        ExpandIconDir(path);
+      } catch (...) {
+      }
+    });
+}
+
+TKeyWordManager::~TKeyWordManager() {
+  if (iconHook_) iconHook_->SetOnGetPath(nullptr);
+  ClearCache();
+}
+
+TKeyWordGroupList* TKeyWordManager::CachedList(const std::string& groupPath) {
+  for (CachedGroup& g : cache_)
+    if (sjis::EqualsIgnoreCase(g.Path, groupPath)) return g.List.get();
+  return nullptr;
+}
+
+TKeyWordGroupList& TKeyWordManager::CreateCachedList(const std::string& groupPath) {
+  if (TKeyWordGroupList* l = CachedList(groupPath)) return *l;
+  cache_.push_back(CachedGroup{groupPath, std::make_unique<TKeyWordGroupList>()});
+  return *cache_.back().List;
+}
+
+TKeyWordGroupList* TKeyWordManager::GetFolderList(const std::string& groupPath) {
+  if (TKeyWordGroupList* l = CachedList(groupPath)) return l;
+  // A group queued for deletion has moved or gone; its old file must not come
+  // back as if it were still the group.
+  if (deleteList_.IndexOf(groupPath) >= 0) return nullptr;
+  std::string fileName = kwfile::GroupFileName(itemsFolder_, groupPath);
+  if (!fileio::FileExists(fileName)) return nullptr;
+  DebugOut().Write("TKeyWordManager.LoadingFile... " + fileName).WriteLn();
+  std::string text;
+  if (!fileio::ReadWholeFile(fileName, text))
+    throw EKeyWordStoreError("ファイル:" + fileName + "読み込みに失敗しました。\r\n" +
+                             "ファイルが読み取り可能かどうかチェックしてください。");
+  auto list = std::make_unique<TKeyWordGroupList>();
+  kwfile::ParseGroupText(text, *list);
+  cache_.push_back(CachedGroup{groupPath, std::move(list)});
+  return cache_.back().List.get();
+}
+
+void TKeyWordManager::Save() {
+  if (app::Terminated()) return;
+  if (idListLoaded_) {
+    std::string fileName = itemsFolder_ + "IDList.txt";
+    if (!fileio::WriteFileReplacing(fileName, kwfile::BuildIdListText(lastId_, idList_)))
+      throw EKeyWordStoreError("ファイル:" + fileName + "書き込みに失敗しました。");
+  }
+  // Every group is written before any old file goes, and a file that is
+  // rewritten anyway is not deleted first: a save that fails or is cut off
+  // half-way leaves at worst a stale file, never a group whose items are
+  // nowhere on disk.
+  for (const CachedGroup& g : cache_) {
+    std::string fileName = kwfile::GroupFileName(itemsFolder_, g.Path);
+    fileio::ForceDirectories(sjis::ExtractFilePath(fileName));
+    if (!fileio::WriteFileReplacing(fileName, kwfile::BuildGroupText(*g.List)))
+      throw EKeyWordStoreError("ファイル:" + fileName + "書き込みに失敗しました。");
+  }
+  for (const std::string& path : deleteList_) {
+    if (CachedList(path)) continue;
+    std::string fileName = kwfile::GroupFileName(itemsFolder_, path);
+    if (fileio::FileExists(fileName)) fileio::DeleteFileAt(fileName);
+  }
+}
+
+void TKeyWordManager::LoadIDList() {
+  idList_.Clear();
+  lastId_ = -1;
+  std::string text;
+  if (fileio::ReadWholeFile(itemsFolder_ + "IDList.txt", text)) kwfile::ParseIdListText(text, lastId_, idList_);
+  idListLoaded_ = true;
+}
+
+void TKeyWordManager::EnsureIdList() {
+  if (!idListLoaded_) LoadIDList();
+}
+
+std::string TKeyWordManager::EncodeKeyWordToken(const std::string& token) {
+  EnsureIdList();
+  if (sjis::StartsWithChar(token, '!')) return token.substr(1);
+  auto reference = [&](TKeyWordX& kw, const std::string& tail) {
+    int id = GetKeyWordID(kw.GetKeyWord(), lastId_, idList_);
+    return id < 0 ? token : "<" + sjis::IntToStr(id) + ">" + tail;
+  };
+  size_t slash = sjis::FindChar(token, '\\');
+  if (slash != sjis::npos) {
+    std::string head = token.substr(0, slash);
+    if (sjis::FindChar(head, ':') != sjis::npos) return token;
+    std::unique_ptr<TKeyWordX> kw = FindKeyWord(head);
+    if (kw && kw->IsPathKeyWord()) return reference(*kw, token.substr(slash));
+    return token;
+  }
+  if (std::unique_ptr<TKeyWordX> kw = FindKeyWord(token)) return reference(*kw, std::string());
+  return token;
+}
+
+std::string TKeyWordManager::EncodeKeyWordIDs(const std::string& text) {
+  EnsureIdList();
+  std::string s = sjis::ReplaceAll(sjis::ReplaceAll(text, ">", ">>"), "<", "<<");
+  std::vector<std::string> tokens = kwfile::SplitKeepEmpty(s, ' ');
+  const size_t n = tokens.size();
+  std::string out;
+  for (size_t i = 0; i < n;) {
+    std::string encoded = EncodeKeyWordToken(tokens[i]);
+    std::string joined = ResolveKeyWordPath(tokens[i], *this);
+    // A run of tokens that together name something on disk ('C:\Program' +
+    // 'Files\x.exe') stays one path: the longest such run wins.
+    size_t best = 0;
+    for (size_t j = i + 1; j < n; ++j) {
+      if (j > i + 1) joined += " " + tokens[j - 1];
+      std::string part;
+      if (sjis::FindChar(tokens[j], '\\') != sjis::npos) {
+        for (const std::string& p : kwfile::SplitKeepEmpty(tokens[j], '\\'))
+          if (!p.empty()) {
+            part = p;
+            break;
+          }
+      } else {
+        part = tokens[j] + "*";
+      }
+      std::string probe = joined + " " + part;
+      if (!sjis::EndsWithChar(probe, ' ') && ExistsWild(probe)) best = j;
+    }
+    if (i > 0) out += ' ';
+    out += encoded;
+    size_t last = best > i ? best : i;
+    for (size_t k = i + 1; k <= last; ++k) out += " " + tokens[k];
+    i = last + 1;
+  }
+  return out;
+}
+
+std::string TKeyWordManager::DecodeKeyWordIDs(const std::string& stored) {
+  EnsureIdList();
+  std::string s = sjis::ReplaceAll(stored, "<<", "\x12");
+  std::string_view rest = s;
+  std::string result;
+  for (;;) {
+    size_t open = sjis::FindChar(rest, '<');
+    if (open == sjis::npos) break;
+    result.append(rest.substr(0, open));
+    rest.remove_prefix(open + 1);
+    size_t close = sjis::FindChar(rest, '>');
+    int id;
+    if (close == sjis::npos || !sjis::TryStrToInt(rest.substr(0, close), id)) break;
+    result += idList_.Value(rest.substr(0, close));
+    rest.remove_prefix(close + 1);
+  }
+  result.append(rest);
+  result = sjis::ReplaceAll(result, ">>", ">");
+  return sjis::ReplaceAll(result, "\x12", "<");
+}
+
+void TKeyWordManager::RenameKeyWordID(const std::string& oldPath, const std::string& newPath) {
+  EnsureIdList();
+  if (oldPath.empty()) return;
+  for (int i = 0; i < idList_.Count();) {
+    std::string& line = idList_[i];
+    // Identifiers hold no "=", so the path is everything after the first one.
+    size_t eq = line.find('=');
+    if (eq != std::string::npos) {
+      std::string_view path = std::string_view(line).substr(eq + 1);
+      bool same = sjis::EqualsIgnoreCase(path, oldPath);
+      if (same || sjis::StartsWithIgnoreCase(path, oldPath + "/")) {
+        if (newPath.empty()) {
+          idList_.Delete(i);
+          continue;
+        }
+        line = line.substr(0, eq + 1) + newPath + std::string(path.substr(oldPath.size()));
+      }
+    }
+    ++i;
+  }
+}
+
+void TKeyWordManager::SortFolder(const std::string& groupPath, int mode) {
+  TKeyWordGroupList* list = GetFolderList(groupPath);
+  if (!list) return;
+  auto& items = list->Items;
+  if (mode == 0) {
+    std::stable_sort(items.begin(), items.end(), [](const TKeyWordEntry& a, const TKeyWordEntry& b) {
+      return LocaleCompareIgnoreCase(a.Name, b.Name) < 0;
+    });
+  } else if (mode == 1) {
+    auto type = [](const TKeyWordEntry& e) { return e.Data ? e.Data->ReadInteger("Type", 0) : 0; };
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const TKeyWordEntry& a, const TKeyWordEntry& b) { return type(a) > type(b); });
+  }
+}
+
+void TKeyWordManager::ClearCache() {
+  deleteList_.Clear();
+  cache_.clear();
+}
+
+bool TKeyWordManager::FindEntry(const std::string& path, TKeyWordGroupList*& list, int& index) {
+  size_t slash = sjis::FindLastChar(path, '/');
+  std::string group = slash == sjis::npos ? std::string() : path.substr(0, slash);
+  std::string name = slash == sjis::npos ? path : path.substr(slash + 1);
+  try {
+    list = GetFolderList(group);
+  } catch (const EKeyWordStoreError&) {
+    return false;
+  }
+  if (!list) return false;
+  index = list->IndexOf(name);
+  return index >= 0 && list->Items[static_cast<size_t>(index)].Data;
+}
+
+TStringIni* TKeyWordManager::FindItemData(const std::string& path, bool tag) {
+  TKeyWordGroupList* list;
+  int index;
+  if (!FindEntry(path, list, index)) return nullptr;
+  TKeyWordEntry& e = list->Items[static_cast<size_t>(index)];
+  if (tag) e.Data->WriteString("Keyword", e.Name);
+  return e.Data.get();
+}
+
+std::unique_ptr<TKeyWordX> TKeyWordManager::FindKeyWord(const std::string& path) {
+  if (path.empty()) return nullptr;
+  if (!FindInvalidChars(sjis::ReplaceAll(path, "/", "")).empty()) return nullptr;
+  std::string p = path;
+  bool demandGroup = false;
+  if (sjis::EndsWithChar(p, '/')) {
+    p.pop_back();
+    demandGroup = true;
+  }
+  std::vector<std::string> parts = kwfile::SplitKeepEmpty(p, '/');
+  std::string soFar;
+  TKeyWordGroupList* list;
+  int index;
+  for (size_t k = 0; k + 1 < parts.size(); ++k) {
+    soFar = k == 0 ? parts[0] : soFar + "/" + parts[k];
+    if (!FindEntry(soFar, list, index) ||
+        list->Items[static_cast<size_t>(index)].Data->ReadInteger("Type", 0) != kTypeGroup)
+      return nullptr;
+  }
+  if (!FindEntry(p, list, index)) return nullptr;
+  const TKeyWordEntry& e = list->Items[static_cast<size_t>(index)];
+  size_t slash = sjis::FindLastChar(p, '/');
+  auto view = std::make_unique<TKeyWordX>(this, e.Name, slash == sjis::npos ? std::string() : p.substr(0, slash));
+  view->data_ = e.Data.get();
+  if (demandGroup && view->GetType() != kTypeGroup) return nullptr;
+  return view;
+}
+
+bool TKeyWordManager::Exists(const std::string& path) { return FindKeyWord(path) != nullptr; }
+
+std::string TKeyWordManager::FindInvalidChars(const std::string& name) {
+  std::string found;
+  for (char c : kForbiddenChars)
+    if (sjis::FindChar(name, c) != sjis::npos) found.assign(1, c);
+  return found.empty() ? found : "\r\n" + found;
+}
+
+std::string TKeyWordManager::ReplaceInvalidChars(const std::string& name) {
+  std::string r = name;
+  for (char c : kForbiddenChars) r = sjis::ReplaceAll(r, std::string(1, c), "_");
+  return r;
+}
+
+bool TKeyWordManager::IsValidPath(const std::string& path) {
+  if (path.empty() || path == "/" || sjis::Contains(path, "//")) return false;
+  std::string p = path;
+  if (sjis::EndsWithChar(p, '/')) p.pop_back();
+  size_t slash = sjis::FindLastChar(p, '/');
+  std::string parent = slash == sjis::npos ? std::string() : p.substr(0, slash);
+  std::string last = slash == sjis::npos ? p : p.substr(slash + 1);
+  if (std::unique_ptr<TKeyWordX> kw = FindKeyWord(parent))
+    return kw->GetType() == kTypeGroup && FindInvalidChars(last).empty();
+  if (slash != sjis::npos) return false;
+  return FindInvalidChars(last).empty();
+}
+
+std::unique_ptr<TKeyWordX> TKeyWordManager::NewKeyWord(const std::string& name, const std::string& groupPath,
+                                                       int type) {
+  if (!name.empty() && !FindInvalidChars(name).empty()) return nullptr;
+  if (!GetFolderList(groupPath)) CreateCachedList(groupPath);
+  auto view = std::make_unique<TKeyWordX>(this);
+  view->EnsureData();
+  view->SetType(type);
+  view->Folder = groupPath;
+  view->SetName(name);
+  return view;
+}
+
+TStringList TKeyWordManager::GetNames(const std::string& groupPath, bool slashAfterGroups,
+                                      bool backslashAfterFolders, bool usableOnly) {
+  TStringList names;
+  TKeyWordGroupList* list = GetFolderList(groupPath);
+  if (!list) return names;
+  for (const TKeyWordEntry& e : list->Items) {
+    if (!slashAfterGroups && !backslashAfterFolders && !usableOnly) {
+      names.Add(e.Name);
+      continue;
+    }
+    int type = e.Data ? e.Data->ReadInteger("Type", 0) : 0;
+    bool isDir = e.Data && e.Data->ReadBool("IsDir", false);
+    if (usableOnly && e.Data && !DataIsPathKeyWord(*e.Data)) continue;
+    std::string name = e.Name;
+    if (backslashAfterFolders && isDir && type != kTypeGroup) name += "\\";
+    if (slashAfterGroups && type == kTypeGroup) name += "/";
+    names.Add(std::move(name));
+  }
+  return names;
+}
+
+TKeyWordList TKeyWordManager::GetKeyWords(const std::string& groupPath) {
+  TKeyWordList views;
+  TKeyWordGroupList* list = GetFolderList(groupPath);
+  if (!list) return views;
+  for (const TKeyWordEntry& e : list->Items) {
+    auto view = std::make_unique<TKeyWordX>(this, e.Name, groupPath);
+    view->data_ = e.Data.get();
+    views.push_back(std::move(view));
+  }
+  return views;
+}
+
+TStringList TKeyWordManager::GetSubFolders(const std::string& groupPath) {
+  TStringList paths;
+  if (groupPath.empty()) return paths;
+  std::string pattern = itemsFolder_ + "%" + sjis::ReplaceAll(groupPath, "/", "%") + "%*.vane";
+  for (const std::string& name : ListMatches(pattern)) {
+    std::string path = kwfile::GroupPathFromFileName(name);
+    if (path.empty() || !sjis::StartsWithIgnoreCase(path, groupPath + "/")) continue;
+    // A file waiting for deletion no longer holds a group.
+    if (deleteList_.IndexOf(path) >= 0 && !CachedList(path)) continue;
+    if (paths.IndexOf(path) < 0) paths.Add(std::move(path));
+  }
+  for (const CachedGroup& g : cache_)
+    if (sjis::StartsWithIgnoreCase(g.Path, groupPath + "/") && paths.IndexOf(g.Path) < 0) paths.Add(g.Path);
+  return paths;
+}
+
+std::unique_ptr<TKeyWordX> TKeyWordManager::GetFirstKeyWord(const std::string& groupPath) {
+  TStringList names = GetNames(groupPath);
+  if (names.Empty()) return nullptr;
+  return FindKeyWord(JoinPath(groupPath, names[0]));
+}
+
+std::unique_ptr<TKeyWordX> TKeyWordManager::GetPrevKeyWord(TKeyWordX* item) {
+  if (!item) return nullptr;
+  TStringList names = GetNames(item->Folder);
+  int index = names.IndexOf(item->Name);
+  if (index < 1) return nullptr;
+  return FindKeyWord(JoinPath(item->Folder, names[index - 1]));
+}
+
+void TKeyWordManager::ExpandIconDir(std::string& path) const {
+  static constexpr std::string_view kIconDir = "%Icondir";
+  if (sjis::StartsWithIgnoreCase(path, kIconDir)) path = IconFolder + path.substr(kIconDir.size());
+}
+
+void TKeyWordManager::AddToDeleteList(const std::string& groupPath) {
+  if (deleteList_.IndexOf(groupPath) < 0) deleteList_.Add(groupPath);
+}
+
+void TKeyWordManager::DropGroupTree(const std::string& groupPath) {
+  TStringList paths = GetSubFolders(groupPath);
+  paths.Add(groupPath);
+  for (const std::string& p : paths) AddToDeleteList(p);
+  std::erase_if(cache_, [&](const CachedGroup& g) { return IsAtOrBelow(g.Path, groupPath); });
+}
+
+void TKeyWordManager::LoadGroupTree(const std::string& groupPath) {
+  TStringList paths = GetSubFolders(groupPath);
+  paths.Add(groupPath);
+  for (const std::string& p : paths) GetFolderList(p);
+}
+
+void TKeyWordManager::RenameGroupTree(const std::string& oldPath, const std::string& newPath) {
+  for (CachedGroup& g : cache_) {
+    if (!IsAtOrBelow(g.Path, oldPath)) continue;
+    AddToDeleteList(g.Path);
+    g.Path = newPath + g.Path.substr(oldPath.size());
+  }
+}
+
+// ===========================================================================
+// TKeyWordX
+
+TKeyWordX::TKeyWordX(TKeyWordManager* manager) : Manager(manager) {}
+
+TKeyWordX::TKeyWordX(TKeyWordManager* manager, std::string name, std::string groupPath)
+    : Folder(std::move(groupPath)), Name(std::move(name)), Manager(manager) {}
+
+TKeyWordX::~TKeyWordX() = default;
+
+TStringIni& TKeyWordX::EnsureData() {
+  if (!data_) {
+    ownData_ = std::make_unique<TStringIni>();
+    data_ = ownData_.get();
+  }
+  return *data_;
+}
+
+std::string TKeyWordX::ReadValue(const char* key) { return data_ ? data_->ReadString(key, "") : std::string(); }
+
+bool TKeyWordX::ReadFlag(const char* key, bool def) { return data_ ? data_->ReadBool(key, def) : def; }
+
+std::unique_ptr<TKeyWordX> TKeyWordX::SyncIconSource() {
+  if (!data_ || Name.empty() || !ReadFlag("SyncIcon", false) || GetType() != kTypeGroup) return nullptr;
+  return Manager->GetFirstKeyWord(GetKeyWord());
+}
+
+std::string TKeyWordX::GetParam() {
+  if (!data_) return std::string();
+  int type = GetType();
+  if (type == kTypeGroup && data_->ReadInteger("RunMode", 0) == 1) return std::string();
+  std::string param = ReadValue("Param");
+  return type == kTypeTemp ? param : Manager->DecodeKeyWordIDs(param);
+}
+
+std::string TKeyWordX::GetCommand() {
+  if (!data_) return std::string();
+  switch (int type = GetType()) {
+    case kTypeCommand:
+    case kTypeTemp: {
+      std::string command = ReadValue("Command");
+      if (!(GetUseKeyWord() & 1)) return command;
+      if (type == kTypeCommand) command = Manager->DecodeKeyWordIDs(command);
+      {
+        GuardEntry guard(Manager->GuardList, GetKeyWord());
+        command = ResolveKeyWordPath(command, *Manager);
+      }
+      if (ExistsWild(command)) command = ExpandPath(command);
+      return command;
+    }
+    case kTypeSystem: {
+      std::string folder;
+      switch (data_->ReadInteger("CommandIndex", 0)) {
+        case 9: folder = Manager->MainFolder(); break;
+        case 10: folder = sjis::ExtractFilePath(WithoutTrailingBackslash(Manager->ItemsFolder())); break;
+        case 6: folder = CurrentFolder(); break;
+        default: break;
+      }
+      return WithoutTrailingBackslash(folder);
+    }
+    case kTypeGroup: {
+      if (data_->ReadInteger("RunMode", 0) == 1) {
+        std::unique_ptr<TKeyWordX> first = Manager->GetFirstKeyWord(GetKeyWord());
+        return first ? first->GetCommand() : std::string();
+      }
+      return "\x08" + GetKeyWord();
+    }
+    default: return std::string();
+  }
+}
+
+std::string TKeyWordX::GetIcon() {
+  if (!data_) return std::string();
+  std::string icon = ReadValue("Icon");
+  if (std::unique_ptr<TKeyWordX> source = SyncIconSource()) icon = source->GetIcon();
+  if (GetUseKeyWord() & 1) {
+    if (GetType() != kTypeTemp) icon = Manager->DecodeKeyWordIDs(icon);
+    icon = ResolveKeyWordPath(icon, *Manager);
+  }
+  return icon;
+}
+
+std::string TKeyWordX::GetDir() {
+  if (!data_) return std::string();
+  std::string dir = ReadValue("Dir");
+  if (GetUseKeyWord() & 1) {
+    if (GetType() != kTypeTemp) dir = Manager->DecodeKeyWordIDs(dir);
+    dir = ResolveKeyWordPath(dir, *Manager);
+  }
+  return dir;
+}
+
+std::string TKeyWordX::GetComment() { return ReadValue("Comment"); }
+
+int TKeyWordX::GetType() {
+  if (!data_) return 0;
+  if (TypeCache == -1) TypeCache = data_->ReadInteger("Type", 0);
+  return TypeCache;
+}
+
+int TKeyWordX::GetIconIndex() {
+  if (!data_) return 0;
+  if (std::unique_ptr<TKeyWordX> source = SyncIconSource()) return source->GetIconIndex();
+  return data_->ReadInteger("IIndex", 0);
+}
+
+int TKeyWordX::GetUseKeyWord() {
+  if (!data_) return 0;
+  if (UseKeywordCache != -1) return UseKeywordCache;
+  return data_->ReadInteger("UseKeyword", GetType() == kTypeSystem ? 1 : 3);
+}
+
+std::string TKeyWordX::GetKeyWord() {
+  if (sjis::EndsWithChar(Folder, '/')) Folder.pop_back();
+  if (sjis::StartsWithChar(Name, '/')) Name.erase(0, 1);
+  return JoinPath(Folder, Name);
+}
+
+int TKeyWordX::GetIndex() {
+  TKeyWordGroupList* list = Manager->GetFolderList(Folder);
+  return list ? list->IndexOf(Name) : -1;
+}
+
+bool TKeyWordX::IsPathKeyWord() { return data_ && (GetType() != kTypeSystem || DataIsPathKeyWord(*data_)); }
+
+void TKeyWordX::WriteReferring(const char* key, const std::string& value, int bit) {
+  TStringIni& data = EnsureData();
+  bool encode = (GetUseKeyWord() & bit) && GetType() != kTypeTemp;
+  data.WriteString(key, encode ? Manager->EncodeKeyWordIDs(value) : value);
+}
+
+void TKeyWordX::SetParam(const std::string& value) { WriteReferring("Param", value, 4); }
+
+void TKeyWordX::SetCommand(const std::string& value) {
+  WriteReferring("Command", value, 1);
+  if (data_->ReadInteger("Type", 0) != kTypeCommand || value.empty()) {
+    data_->DeleteKey("IsDir");
+  } else if (IsDirectoryPath(GetCommand())) {
+    data_->WriteString("IsDir", "1");
+  } else {
+    data_->DeleteKey("IsDir");
+  }
+}
+
+void TKeyWordX::SetComment(const std::string& value) { EnsureData().WriteString("Comment", value); }
+
+void TKeyWordX::SetIcon(const std::string& value) {
+  EnsureData();
+  if (std::unique_ptr<TKeyWordX> source = SyncIconSource()) {
+    source->SetIcon(value);
+    return;
+  }
+  WriteReferring("Icon", value, 1);
+}
+
+void TKeyWordX::SetDir(const std::string& value) { WriteReferring("Dir", value, 1); }
+
+void TKeyWordX::SetType(int type) {
+  TStringIni& data = EnsureData();
+  int old = GetType();
+  if (type != old && !Name.empty()) {
+    std::string path = GetKeyWord();
+    if (type == kTypeGroup) {
+      if (!Manager->GetFolderList(path)) Manager->CreateCachedList(path);
+    } else if (old == kTypeGroup) {
+      // Out of the cache too, or Save would write the group file right back.
+      Manager->DropGroupTree(path);
+    }
+  }
+  data.WriteInteger("Type", type);
+  TypeCache = type;
+}
+
+void TKeyWordX::SetIconIndex(int index) {
+  TStringIni& data = EnsureData();
+  if (std::unique_ptr<TKeyWordX> source = SyncIconSource()) source->SetIconIndex(index);
+  data.WriteInteger("IIndex", index);
+}
+
+void TKeyWordX::SetUseKeyWord(int bits) {
+  TStringIni& data = EnsureData();
+  if (GetType() != kTypeTemp) {
+    std::string command = GetCommand(), icon = GetIcon(), dir = GetDir(), param = GetParam();
+    data.WriteInteger("UseKeyword", bits);
+    UseKeywordCache = bits;
+    SetCommand(command);
+    SetIcon(icon);
+    SetDir(dir);
+    SetParam(param);
+  }
+  UseKeywordCache = bits;
+}
+
+void TKeyWordX::SetIndex(int index) {
+  TKeyWordGroupList* list = Manager->GetFolderList(Folder);
+  if (!list) return;
+  int i = list->IndexOf(Name);
+  if (i < 0) return;
+  list->Move(i, std::clamp(index, 0, list->Count() - 1));
+}
+
+void TKeyWordX::MoveUp() {
+  int i = GetIndex();
+  if (i > 0) SetIndex(i - 1);
+}
+
+void TKeyWordX::MoveDown() {
+  TKeyWordGroupList* list = Manager->GetFolderList(Folder);
+  if (!list) return;
+  int i = list->IndexOf(Name);
+  if (i >= 0 && i < list->Count() - 1) SetIndex(i + 1);
+}
+
+void TKeyWordX::MoveBefore(const std::string& siblingName) {
+  TKeyWordGroupList* list = Manager->GetFolderList(Folder);
+  if (!list) return;
+  int own = list->IndexOf(Name);
+  if (own < 0) return;
+  int target = std::max(list->IndexOf(siblingName), 1);
+  // Above the item the target slot stays where it is; below it, it moves up
+  // by one once the item is out. The item as its own target stays.
+  if (target < own) SetIndex(target);
+  else if (target > own) SetIndex(target - 1);
+}
+
+std::string TKeyWordX::UniqueName(const TKeyWordGroupList& list, const std::string& name) {
+  for (long long k = 0;; ++k) {
+    std::string candidate = name + "(" + sjis::IntToStr(k) + ")";
+    if (list.IndexOf(candidate) < 0) return candidate;
+  }
+}
+
+std::unique_ptr<TStringIni> TKeyWordX::TakeDataForInsert() {
+  if (ownData_ && data_ == ownData_.get()) return std::move(ownData_);
+  auto copy = std::make_unique<TStringIni>();
+  if (data_) copy->Lines = data_->Lines;
+  return copy;
+}
+
+void TKeyWordX::SetName(const std::string& newName) {
+  if (newName.empty()) return;
+  if (GetType() == kTypeTemp) {
+    Name = newName;
+    return;
+  }
+  if (newName == Name) return;
+  TKeyWordGroupList* list = Manager->GetFolderList(Folder);
+  if (!list) return;
+  const bool group = GetType() == kTypeGroup;
+  const bool hadName = !Name.empty();
+  const std::string oldPath = hadName ? GetKeyWord() : std::string();
+  // Every group at or below the old path is read before anything changes, so
+  // that no group file is left behind under the old name.
+  if (group && hadName) Manager->LoadGroupTree(oldPath);
+
+  std::string name = newName;
+  if (!sjis::EqualsIgnoreCase(name, Name) && list->IndexOf(name) >= 0) name = UniqueName(*list, name);
+  int index = hadName ? list->IndexOf(Name) : -1;
+  if (index >= 0) list->Items[static_cast<size_t>(index)].Name = name;
+  else data_ = list->Insert(0, name, TakeDataForInsert());
+  Name = name;
+  const std::string newPath = GetKeyWord();
+
+  if (group) {
+    if (hadName && Manager->CachedList(oldPath)) Manager->RenameGroupTree(oldPath, newPath);
+    else Manager->CreateCachedList(newPath);
+  }
+  if (hadName) Manager->RenameKeyWordID(oldPath, newPath);
+}
+
+void TKeyWordX::SetFolder(const std::string& groupPath) {
+  if (sjis::EqualsIgnoreCase(groupPath, Folder)) return;
+  if (GetType() == kTypeTemp || Name.empty()) {
+    Folder = groupPath;
+    return;
+  }
+  const bool group = GetType() == kTypeGroup;
+  const std::string oldPath = GetKeyWord();
+  // A group cannot go into itself: its whole tree would lose its root.
+  if (group && IsAtOrBelow(groupPath, oldPath)) return;
+  TKeyWordGroupList* oldList = Manager->GetFolderList(Folder);
+  if (!oldList) return;
+  if (group) Manager->LoadGroupTree(oldPath);
+  TKeyWordGroupList* target = Manager->GetFolderList(groupPath);
+  if (!target) target = &Manager->CreateCachedList(groupPath);
+
+  std::string name = Name;
+  if (target->IndexOf(name) >= 0) name = UniqueName(*target, name);
+  int oldIndex = oldList->IndexOf(Name);
+  std::unique_ptr<TStringIni> data = oldIndex >= 0 ? oldList->Extract(oldIndex) : TakeDataForInsert();
+  if (!data) data = TakeDataForInsert();
+  data_ = target->Insert(0, name, std::move(data));
+  Name = name;
+  const std::string newPath = JoinPath(groupPath, name);
+  if (group) Manager->RenameGroupTree(oldPath, newPath);
+  Folder = groupPath;
+  Manager->RenameKeyWordID(oldPath, newPath);
+}
+
+void TKeyWordX::Delete() {
+  if (Name.empty()) return;
+  TKeyWordGroupList* list = Manager->GetFolderList(Folder);
+  if (!list) return;
+  int index = list->IndexOf(Name);
+  if (index < 0) return;
+  const std::string path = GetKeyWord();
+  if (GetType() == kTypeGroup) Manager->DropGroupTree(path);
+  list->Extract(index);
+  // The data went with the entry; the view keeps nothing that points at it.
+  data_ = nullptr;
+  ownData_.reset();
+  Manager->RenameKeyWordID(path, std::string());
+}
+
+std::unique_ptr<TKeyWordX> TKeyWordX::CopyTo(const std::string& groupPath) {
+  if (!groupPath.empty() && !Manager->IsValidPath(groupPath)) return nullptr;
+  const int type = GetType();
+  TKeyWordList children;
+  if (type == kTypeGroup && !Name.empty()) {
+    // A group copied into itself would copy its own copy without end.
+    if (IsAtOrBelow(groupPath, GetKeyWord())) return nullptr;
+    children = Manager->GetKeyWords(GetKeyWord());
+  }
+  std::unique_ptr<TKeyWordX> copy = Manager->NewKeyWord(std::string(), groupPath, type);
+  if (!copy) return nullptr;
+  copy->SetName(Name);
+  if (data_) copy->data_->Lines = data_->Lines;
+  copy->TypeCache = type;
+  const std::string copyPath = copy->GetKeyWord();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->CopyTo(copyPath);
+  return copy;
+}
+
+void TKeyWordX::AddParam(const std::string& text) {
+  if (!ArrayedParam) ArrayedParam = std::make_unique<TStringList>();
+  ArrayedParam->Add(text);
+}
+
+std::string TKeyWordX::ToString() {
+  std::string r = "TKeyWordX\r\n";
+  r += "  Keyword      : " + GetKeyWord() + "\r\n";
+  r += "  Command      : " + GetCommand() + "\r\n";
+  r += "  Param        : " + GetParam() + "\r\n";
+  if (ArrayedParam) {
+    r += "  ArrayedParam : \r\n";
+    for (const std::string& p : *ArrayedParam) r += "    " + p + "\r\n";
+  }
+  return r;
+}
