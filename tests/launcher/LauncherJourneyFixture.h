@@ -155,15 +155,26 @@ class LauncherJourney : public ::testing::Test {
     // later; a person's next hotkey comes after that too.
     Sleep(300);
   }
-  // Returns once the launcher has handled the input sent so far: a sent
-  // message is answered at the launcher's next look at its queue, which also
-  // takes the queued key; the next answer comes after that key was handled.
+  // Returns once the launcher has handled the input sent so far. A sent
+  // message is answered before the queued input is taken, so its answer
+  // alone proves nothing; a window is painted only when neither input nor a
+  // posted message waits: a corner made invalid now is valid again once every
+  // key sent so far (and the characters it posted) has been handled.
   void Idle() {
     WaitForInputIdle(process, 5000);
-    for (int i = 0; i < 3; ++i) {
+    auto ping = [&] {
       DWORD_PTR r = 0;
       SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
+    };
+    if (IsWindowVisible(window)) {
+      RECT corner = {0, 0, 1, 1};
+      InvalidateRect(window, &corner, FALSE);
+      for (int i = 0; i < 1000 && IsWindowVisible(window) && GetUpdateRect(window, nullptr, FALSE); ++i) {
+        ping();
+        Sleep(1);
+      }
     }
+    for (int i = 0; i < 3; ++i) ping();
   }
   // Types at a person's pace: each key held until the launcher has handled it.
   void Type(const std::string& script) {
