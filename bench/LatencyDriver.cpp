@@ -63,7 +63,6 @@ std::wstring TextOf(HWND w) {
 
 TState Poll(const TTarget& t) {
   TState s;
-  s.Visible = IsWindowVisible(t.List) != FALSE;
   s.Count = Ask(t.List, LB_GETCOUNT);
   s.Top = Ask(t.List, LB_GETTOPINDEX);
   s.Selected = Ask(t.List, LB_GETCURSEL);
@@ -82,6 +81,10 @@ TState Poll(const TTarget& t) {
   }
   s.Edit = TextOf(t.Edit);
   Ask(t.Edit, EM_GETSEL, reinterpret_cast<WPARAM>(&s.SelStart), reinterpret_cast<LPARAM>(&s.SelEnd));
+  // Read last, as it needs no answer from the program: the messages above wait
+  // while it is busy, and a visibility read before them would be as old as the
+  // wait when the poll is timed at its end.
+  s.Visible = IsWindowVisible(t.List) != FALSE;
   return s;
 }
 
@@ -132,6 +135,7 @@ TSample Measure(const TTarget& t, WORD vk, const std::string& kind, FILE* raw) {
   constexpr double kQuietMs = 200, kBoundMs = 20000;
   TState last = Poll(t);
   const double t0 = NowMs();
+  if (raw && std::getenv("QV_LATENCY_TRACE")) std::fprintf(raw, "KEY %s vk=%02x at %.3f\n", kind.c_str(), vk, t0);
   SendKey(vk);
   double lastChange = -1, now = t0;
   int polls = 0;

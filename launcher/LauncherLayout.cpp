@@ -87,7 +87,9 @@ void TLauncherLayout::Resize() {
     SetWindowPos(window_, nullptr, 0, 0, wr.right - wr.left, fixedClientHeight_ + frameH,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (pending_) {
-    MoveWindow(box_.Handle(), editLeftOffset_, etop.y, er.right - er.left, er.bottom - er.top, TRUE);
+    // Moving the box to where it is would still draw it again.
+    if (etop.x != editLeftOffset_)
+      MoveWindow(box_.Handle(), editLeftOffset_, etop.y, er.right - er.left, er.bottom - er.top, TRUE);
     selfResizing_ = true;
     // Done before the size changes: its WM_SIZE comes back here and would
     // place the box and size the window a second time.
@@ -112,7 +114,9 @@ void TLauncherLayout::MoveWindowTo(int left) {
 }
 
 int TLauncherLayout::TextWidth(const std::string& text, HFONT font) const {
-  core::TWindowDC dc(window_);
+  // Measured as on the window, without asking the window system for its DC.
+  core::TUniqueMemoryDC dc(CreateCompatibleDC(nullptr));
+  if (!dc) return 0;
   core::TSelectObject select(dc.get(), font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
   SIZE size = {};
   GetTextExtentPoint32A(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
@@ -174,7 +178,7 @@ bool TLauncherLayout::AdjustWidth(const std::string& status, HFONT statusFont) {
            client.right == boxWidth + editLeftOffset_ + extra &&
            (fixedClientHeight_ <= 0 || client.bottom == fixedClientHeight_);
   };
-  bool changed = false;
+  bool changed = false, scrolled = false;
   if (baseEditWidth_ < w) {
     const int oldClient = ec.right;
     if (!fitted(w + border)) {
@@ -182,6 +186,7 @@ bool TLauncherLayout::AdjustWidth(const std::string& status, HFONT statusFont) {
       changed = true;
     }
     if (w > oldClient) {
+      scrolled = true;
       // Shows the text from its first character again; caret and selection stay.
       const int start = box_.SelStart(), length = box_.SelLength();
       SendMessageA(box_.Handle(), EM_SETSEL, 0, 0);
@@ -199,8 +204,11 @@ bool TLauncherLayout::AdjustWidth(const std::string& status, HFONT statusFont) {
       MoveWindowTo(homeLeft_);
       changed = true;
     }
+    // Drawn again when it moved, scrolled or had its redraw off; a key that
+    // changes none of it has had the box drawn by its own change.
+    const bool redrawWasOff = box_.RedrawOff();
     box_.SetRedraw(true);
-    box_.Invalidate();
+    if (changed || scrolled || redrawWasOff) box_.Invalidate();
   } else if (er.right - er.left > baseEditWidth_) {
     relayout(baseEditWidth_);
     changed = true;

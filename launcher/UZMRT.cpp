@@ -1502,6 +1502,8 @@ void TZMRTMain::TypedKeywordChanged() {
   if (!Running) ownedItem_.reset();  // the box's keyword is current again
   UpdateStatus();
   AdjustWidth();
+  // Drawn and fitted to already: the idle pass has nothing left to do for it.
+  if (!Running && Data) drawnStatusText_ = StatusText;
   if (IconImage) IconImage->Refresh();
 }
 

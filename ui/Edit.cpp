@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "core/Handles.h"
 #include "core/ScopeGuard.h"
 #include "core/StringUtils.h"
 
@@ -87,13 +88,14 @@ HFONT TEdit::Font() const {
 }
 
 int TEdit::TextWidth(std::string_view text, HFONT font) const {
-  HDC dc = GetDC(Handle());
+  // A memory DC of the screen measures as the box's own DC would, without a
+  // trip to the window system for the box's visible region (on every key).
+  core::TUniqueMemoryDC dc(CreateCompatibleDC(nullptr));
   if (!dc) return 0;
-  HGDIOBJ old = SelectObject(dc, font ? font : Font());
+  HGDIOBJ old = SelectObject(dc.get(), font ? font : Font());
   SIZE size = {0, 0};
-  GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(Handle(), dc);
+  GetTextExtentPoint32A(dc.get(), text.data(), static_cast<int>(text.size()), &size);
+  SelectObject(dc.get(), old);
   return size.cx;
 }
 
