@@ -3,11 +3,15 @@
 #include <windows.h>
 
 #include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Debug_Unit.h"
 #include "core/File_Lists.h"
 #include "core/ForEachFile.h"
+#include "core/KeyWordFile.h"
 #include "core/Sjis.h"
 #include "core/StringList.h"
 
@@ -67,6 +71,139 @@ TFileUtilsSingleton& FileUtilsSingleton() {
 }
 
 }  // namespace
+
+// The names in the folders of the system's program search (the program's
+// folder, the current folder, the system folders and PATH), each folder listed
+// once and again when its last-write time changes. A name found in none of
+// them is on no folder of the search, which spares the search of every folder
+// (under some file systems a case-blind search reads each folder whole).
+class TSearchPathNames {
+ public:
+  // false only when the name is surely in none of the folders; each name must
+  // be Plain.
+  bool MayHold(const std::vector<std::string>& names) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> folded;
+    for (const std::string& n : names) folded.push_back(Folded(n));
+    for (const std::string& path : SearchFolders()) {
+      const TFolder* f = Current(path);
+      if (!f) return true;  // unknown: the system's search decides
+      for (const std::string& n : folded)
+        if (f->Names.count(n)) return true;
+    }
+    return false;
+  }
+
+  // Names whose lookup is a plain comparison of ASCII names without regard to
+  // case: no folder part, wildcard, quote, short-name mark, blank, device
+  // name, nor a leading or trailing dot (the system drops trailing dots).
+  static bool Plain(const std::string& name) {
+    if (name.empty() || name.front() == '.' || name.back() == '.') return false;
+    for (unsigned char c : name)
+      if (c <= ' ' || c >= 0x7F || std::string_view("\\/:*?\"<>|~").find(static_cast<char>(c)) != std::string_view::npos)
+        return false;
+    return !TFileUtils::IsReservedName(name) && !TFileUtils::IsReservedName(name.substr(0, name.find('.')));
+  }
+
+ private:
+  struct TFolder {
+    FILETIME Stamp = {};
+    std::unordered_set<std::string> Names;  // folded
+  };
+
+  static std::string Folded(std::string s) {
+    for (char& c : s)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return s;
+  }
+
+  static std::string WindowsFolder(UINT (WINAPI* get)(LPSTR, UINT)) {
+    char buf[MAX_PATH];
+    const UINT n = get(buf, MAX_PATH);
+    return n > 0 && n < MAX_PATH ? std::string(buf, n) : std::string();
+  }
+
+  // Every folder the search may look in, made absolute; a superset does no
+  // harm. An entry the listing cannot stand for (quoted) gives an empty path.
+  static std::vector<std::string> SearchFolders() {
+    std::vector<std::string> raw;
+    char module[MAX_PATH];
+    const DWORD m = GetModuleFileNameA(nullptr, module, MAX_PATH);
+    if (m > 0 && m < MAX_PATH) raw.push_back(sjis::ExtractFilePath(std::string_view(module, m)));
+    raw.push_back(".");
+    raw.push_back(WindowsFolder(GetSystemDirectoryA));
+    const std::string windows = WindowsFolder(GetWindowsDirectoryA);
+    raw.push_back(windows + "\\system");
+    raw.push_back(windows);
+    const DWORD size = GetEnvironmentVariableA("PATH", nullptr, 0);
+    if (size > 0) {
+      std::string path(size, '\0');
+      const DWORD n = GetEnvironmentVariableA("PATH", path.data(), size);
+      path.resize(n < size ? n : 0);
+      for (std::string& part : kwfile::SplitKeepEmpty(path, ';'))
+        if (!part.empty()) raw.push_back(std::move(part));
+    }
+    std::vector<std::string> folders;
+    for (const std::string& r : raw) {
+      if (r.empty() || sjis::FindChar(r, '"') != sjis::npos) {
+        folders.emplace_back();
+        continue;
+      }
+      char full[MAX_PATH];
+      const DWORD n = GetFullPathNameA(r.c_str(), MAX_PATH, full, nullptr);
+      std::string folder = n > 0 && n < MAX_PATH ? std::string(full, n) : std::string();
+      // Without its last backslash, but for a drive's root ("C:" is the drive's current folder).
+      if (folder.size() > 3 && sjis::EndsWithChar(folder, '\\')) folder.pop_back();
+      folders.push_back(std::move(folder));
+    }
+    return folders;
+  }
+
+  // The folder's names as they stand now; nullptr when they cannot be known.
+  const TFolder* Current(const std::string& path) {
+    if (path.empty()) return nullptr;
+    WIN32_FILE_ATTRIBUTE_DATA a = {};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &a)) {
+      const DWORD error = GetLastError();
+      folders_.erase(path);
+      if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return nullptr;
+      static const TFolder kNone;  // no folder there now: nothing to find in it
+      return &kNone;
+    }
+    if (!(a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return nullptr;
+    auto it = folders_.find(path);
+    if (it != folders_.end() && CompareFileTime(&it->second.Stamp, &a.ftLastWriteTime) == 0) return &it->second;
+    // A folder changed a moment ago may change again within the same tick of
+    // its clock, unseen by its stamp: it is listed only once it has been
+    // still for a while, and searched meanwhile.
+    FILETIME now = {};
+    GetSystemTimeAsFileTime(&now);
+    constexpr ULONGLONG kStill = 2ULL * 10000000ULL;  // 2 s in 100 ns units
+    if (Ticks(now) < Ticks(a.ftLastWriteTime) + kStill) {
+      if (it != folders_.end()) folders_.erase(it);
+      return nullptr;
+    }
+    TFolder f;
+    f.Stamp = a.ftLastWriteTime;
+    bool any = false;
+    core::ForEachFile(sjis::EndsWithChar(path, '\\') ? path + "*" : path + "\\*", [&](const WIN32_FIND_DATAA& found) {
+      any = true;
+      f.Names.insert(Folded(found.cFileName));
+    }, core::TDotEntries::Keep);
+    if (!any) return nullptr;  // not even "." and "..": unreadable, or a drive's empty root
+    return &(folders_[path] = std::move(f));
+  }
+
+  static ULONGLONG Ticks(const FILETIME& t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
+
+  std::mutex mutex_;
+  // By the path as the search names it: the same folder under two spellings
+  // is only listed twice.
+  std::unordered_map<std::string, TFolder> folders_;
+};
+
+TFileUtils::TFileUtils() = default;
+TFileUtils::~TFileUtils() = default;
 
 // Defined by the cached unit; referring to it here keeps that unit, and with it
 // its start-up choice of the caching class, in every program that uses these services.
@@ -163,8 +300,15 @@ std::string TFileUtils::FindExecutable(const std::string& name, const std::strin
     DWORD n = SearchPathA(folder.empty() ? nullptr : folder.c_str(), file.c_str(), nullptr, MAX_PATH, buf, &filePart);
     return (n > 0 && n < MAX_PATH) ? std::string(buf, n) : std::string();
   };
+  const bool withExe = sjis::ExtractFileExt(name).empty();
+  if (folder.empty() && TSearchPathNames::Plain(name)) {
+    if (!searchNames_) searchNames_ = std::make_unique<TSearchPathNames>();
+    std::vector<std::string> names = {name};
+    if (withExe) names.push_back(name + ".exe");
+    if (!searchNames_->MayHold(names)) return "";
+  }
   std::string found = search(name);
-  if (found.empty() && sjis::ExtractFileExt(name).empty()) found = search(name + ".exe");
+  if (found.empty() && withExe) found = search(name + ".exe");
   return found;
 }
 

@@ -5,6 +5,7 @@
 // sets it to its caching subclass at start-up.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -45,10 +46,12 @@ class TSilentCriticalErrors {
   unsigned int old_;
 };
 
+class TSearchPathNames;
+
 class TFileUtils {
  public:
-  TFileUtils() = default;
-  virtual ~TFileUtils() = default;
+  TFileUtils();
+  virtual ~TFileUtils();
   TFileUtils(const TFileUtils&) = delete;
   TFileUtils& operator=(const TFileUtils&) = delete;
 
@@ -64,7 +67,8 @@ class TFileUtils {
 
   // Full path of name found in folder (or along the system search path when
   // folder is empty), retried once with ".exe" when name has no extension;
-  // empty when not found.
+  // empty when not found. Along the search path, a plain name that the
+  // listings of its folders do not hold is answered from them.
   std::string FindExecutable(const std::string& name, const std::string& folder);
   // The short (8.3) form of an existing path; the path itself when the system has none.
   std::string GetShortPath(const std::string& path);
@@ -87,6 +91,9 @@ class TFileUtils {
   // Current folder and parent folder, without trailing backslash.
   static std::string CurrentDir();
   static std::string ParentDir(std::string_view path);
+
+ private:
+  std::unique_ptr<TSearchPathNames> searchNames_;
 };
 
 // The virtual constructor that names a class of file utilities.

@@ -187,6 +187,74 @@ TEST_F(FileUtilsKinds, FindExecutableSearchesFolderThenRetriesWithExe) {
   EXPECT_TRUE(sjis::EndsWithIgnoreCase(u.FindExecutable("notepad", ""), "\\notepad.exe"));
 }
 
+// Sets a folder's last-write time as if it had last changed that many seconds ago.
+void StampFolder(const std::string& folder, int secondsAgo) {
+  HANDLE h = CreateFileA(folder.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << folder;
+  FILETIME now = {};
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER t = {{now.dwLowDateTime, now.dwHighDateTime}};
+  t.QuadPart -= static_cast<ULONGLONG>(secondsAgo) * 10000000ULL;
+  const FILETIME stamp = {t.LowPart, t.HighPart};
+  EXPECT_TRUE(SetFileTime(h, nullptr, nullptr, &stamp));
+  CloseHandle(h);
+}
+
+// PATH with a folder of the test's in front, for one test.
+class PathWith {
+ public:
+  explicit PathWith(const std::string& folder) {
+    char old[32768] = {};
+    const DWORD n = GetEnvironmentVariableA("PATH", old, sizeof old);
+    old_ = std::string(old, n < sizeof old ? n : 0);
+    SetEnvironmentVariableA("PATH", (folder + ";" + old_).c_str());
+  }
+  ~PathWith() { SetEnvironmentVariableA("PATH", old_.c_str()); }
+
+ private:
+  std::string old_;
+};
+
+TEST_F(FileUtilsKinds, FindExecutableAlongThePathSeesProgramsComeAndGo) {
+  const std::string bin = root + "\\bin";
+  fileio::ForceDirectories(bin);
+  PathWith path(bin);
+  TFileUtils u;
+  auto found = [&](const std::string& name) { return u.FindExecutable(name, ""); };
+  auto is = [](const std::string& got, const std::string& want) { return sjis::EqualsIgnoreCase(got, want); };
+
+  // A folder that has been still is answered from its listing.
+  StampFolder(bin, 60);
+  EXPECT_EQ(found("qvtool"), "");
+  // A program that comes is found at once, under any case and without ".exe".
+  WriteTextFile(bin + "\\QvTool.exe", "MZ");
+  EXPECT_TRUE(is(found("qvtool"), bin + "\\QvTool.exe")) << found("qvtool");
+  EXPECT_TRUE(is(found("QVTOOL.EXE"), bin + "\\QvTool.exe"));
+  StampFolder(bin, 50);  // still again: listed anew
+  EXPECT_TRUE(is(found("qvtool"), bin + "\\QvTool.exe"));
+  EXPECT_EQ(found("qvtoo"), "");
+  EXPECT_TRUE(sjis::EndsWithIgnoreCase(found("notepad"), "\\notepad.exe")) << found("notepad");
+  // One that goes is gone at once.
+  fileio::DeleteFileAt(bin + "\\QvTool.exe");
+  EXPECT_EQ(found("qvtool"), "");
+  StampFolder(bin, 40);
+  EXPECT_EQ(found("qvtool"), "");
+  // A folder put on the path later is searched too; one that is gone is passed over.
+  const std::string later = root + "\\later";
+  {
+    PathWith more(later);
+    EXPECT_EQ(found("other"), "");
+    fileio::ForceDirectories(later);
+    WriteTextFile(later + "\\other.bat", "rem");
+    EXPECT_TRUE(is(found("other.bat"), later + "\\other.bat"));
+    StampFolder(later, 30);
+    EXPECT_TRUE(is(found("other.bat"), later + "\\other.bat"));
+    EXPECT_EQ(found("other"), "");  // only ".exe" is tried
+  }
+  EXPECT_EQ(found("other.bat"), "");
+}
+
 TEST_F(FileUtilsKinds, ShortPathOfExistingAndMissingPaths) {
   TFileUtils u;
   std::string shortName = u.GetShortPath(root + "\\file.txt");
