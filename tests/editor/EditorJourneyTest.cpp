@@ -59,8 +59,11 @@ class EditorJourney : public LauncherJourney {
     return find.found;
   }
 
+  // Its dialogs, or its application window, which stays a moment after them
+  // while the editor saves and tells the launcher (and may take the front).
   bool EditorRuns() const {
-    return FindWindowA(nullptr, "新規作成 - 種類を選択") || FindWindowA(nullptr, "通常コマンド設定");
+    return FindWindowA(nullptr, "新規作成 - 種類を選択") || FindWindowA(nullptr, "通常コマンド設定") ||
+           FindWindowA("QvApplication", "キーワードの編集");
   }
 };
 
