@@ -124,16 +124,17 @@ class TSearchPathNames {
   }
 
   // Every folder the search may look in, made absolute; a superset does no
-  // harm. An entry the listing cannot stand for (quoted) gives an empty path.
+  // harm. A folder that cannot be named here (too long, quoted) is an empty
+  // path, which leaves the answer to the system.
   static std::vector<std::string> SearchFolders() {
     std::vector<std::string> raw;
     char module[MAX_PATH];
     const DWORD m = GetModuleFileNameA(nullptr, module, MAX_PATH);
-    if (m > 0 && m < MAX_PATH) raw.push_back(sjis::ExtractFilePath(std::string_view(module, m)));
+    raw.push_back(m > 0 && m < MAX_PATH ? sjis::ExtractFilePath(std::string_view(module, m)) : std::string());
     raw.push_back(".");
     raw.push_back(WindowsFolder(GetSystemDirectoryA));
     const std::string windows = WindowsFolder(GetWindowsDirectoryA);
-    raw.push_back(windows + "\\system");
+    raw.push_back(windows.empty() ? windows : windows + "\\system");
     raw.push_back(windows);
     const DWORD size = GetEnvironmentVariableA("PATH", nullptr, 0);
     if (size > 0) {
