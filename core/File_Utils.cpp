@@ -84,7 +84,7 @@ class TSearchPathNames {
   bool MayHold(const std::vector<std::string>& names) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> folded;
-    for (const std::string& n : names) folded.push_back(Folded(n));
+    for (const std::string& n : names) folded.push_back(sjis::ToLowerAscii(n));
     for (const std::string& path : SearchFolders()) {
       const TFolder* f = Current(path);
       if (!f) return true;  // unknown: the system's search decides
@@ -111,31 +111,31 @@ class TSearchPathNames {
     std::unordered_set<std::string> Names;  // folded
   };
 
-  static std::string Folded(std::string s) {
-    for (char& c : s)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return s;
-  }
-
   static std::string WindowsFolder(UINT (WINAPI* get)(LPSTR, UINT)) {
     char buf[MAX_PATH];
     const UINT n = get(buf, MAX_PATH);
     return n > 0 && n < MAX_PATH ? std::string(buf, n) : std::string();
   }
 
-  // Every folder the search may look in, made absolute; a superset does no
-  // harm. A folder that cannot be named here (too long, quoted) is an empty
-  // path, which leaves the answer to the system.
-  static std::vector<std::string> SearchFolders() {
+  // The program's and the system's folders, the same for the whole run.
+  static std::vector<std::string> FixedFolders() {
     std::vector<std::string> raw;
     char module[MAX_PATH];
     const DWORD m = GetModuleFileNameA(nullptr, module, MAX_PATH);
     raw.push_back(m > 0 && m < MAX_PATH ? sjis::ExtractFilePath(std::string_view(module, m)) : std::string());
-    raw.push_back(".");
     raw.push_back(WindowsFolder(GetSystemDirectoryA));
     const std::string windows = WindowsFolder(GetWindowsDirectoryA);
     raw.push_back(windows.empty() ? windows : windows + "\\system");
     raw.push_back(windows);
+    return raw;
+  }
+
+  // Every folder the search may look in, made absolute; a superset does no
+  // harm. A folder that cannot be named here (too long, quoted) is an empty
+  // path, which leaves the answer to the system.
+  std::vector<std::string> SearchFolders() const {
+    std::vector<std::string> raw = fixed_;
+    raw.push_back(".");
     const DWORD size = GetEnvironmentVariableA("PATH", nullptr, 0);
     if (size > 0) {
       std::string path(size, '\0');
@@ -189,7 +189,7 @@ class TSearchPathNames {
     bool any = false;
     core::ForEachFile(sjis::EndsWithChar(path, '\\') ? path + "*" : path + "\\*", [&](const WIN32_FIND_DATAA& found) {
       any = true;
-      f.Names.insert(Folded(found.cFileName));
+      f.Names.insert(sjis::ToLowerAscii(found.cFileName));
     }, core::TDotEntries::Keep);
     if (!any) return nullptr;  // not even "." and "..": unreadable, or a drive's empty root
     return &(folders_[path] = std::move(f));
@@ -197,6 +197,7 @@ class TSearchPathNames {
 
   static ULONGLONG Ticks(const FILETIME& t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
 
+  const std::vector<std::string> fixed_ = FixedFolders();
   std::mutex mutex_;
   // By the path as the search names it: the same folder under two spellings
   // is only listed twice.
