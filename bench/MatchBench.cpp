@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
       for (int mode = 0; mode <= 3; ++mode) {
         TCompleteData d;
         d.ExtraSources = {&names};
+        d.KeepSummaries(&names);  // as the launcher keeps its keyword names
         d.ListOrder = "2";
         d.CheckedLists = "1";
         d.DedupeLimit = 15;

@@ -67,6 +67,31 @@ TStringList TCandidateRows::ToStringList() const {
   return out;
 }
 
+void TCompleteData::KeepSummaries(const TStringList* source) {
+  for (const TKeptSummaries& k : kept_)
+    if (k.Source == source) return;
+  kept_.push_back({source, false, {}});
+}
+
+void TCompleteData::SourceChanged(const TStringList* source) {
+  for (TKeptSummaries& k : kept_)
+    if (k.Source == source) k.Valid = false;
+}
+
+const std::vector<candidatesummary::TSummary>* TCompleteData::SummariesOf(const TStringList* source) {
+  for (TKeptSummaries& k : kept_) {
+    if (k.Source != source) continue;
+    const std::vector<std::string>& items = source->Items();
+    if (!k.Valid || k.Of.size() != items.size()) {
+      k.Of.resize(items.size());
+      for (size_t i = 0; i < items.size(); ++i) k.Of[i] = candidatesummary::Of(items[i]);
+      k.Valid = true;
+    }
+    return &k.Of;
+  }
+  return nullptr;
+}
+
 void TCompleteData::PickSources(std::vector<const TStringList*>& table, std::vector<uint8_t>& picks) const {
   table.clear();
   table.push_back(FolderSource);
@@ -106,25 +131,44 @@ void TCompleteData::BuildList() {
   match_.RomajiOnlyUpper = RomajiOnlyUpper;
   match_.Prepare(Word);
 
+  const int mode = MatchMode;
+  // may: MayScore's answer when the source keeps summaries, else -1.
+  auto consider = [&](const std::string& s, uint32_t k, uint8_t pick, const candidatesummary::TSummary* summary, int may) {
+    if (s.empty()) return;
+    if (rows < limit) {
+      for (const std::string* r : firstRows)
+        if (r->size() == s.size() && ansicase::SameText(*r, s)) return;
+    }
+    int level = summary ? match_.ScoreSummarized(s, *summary, mode, may) : match_.ScorePrepared(s, mode);
+    if (level >= 0 && level <= 3) {
+      groups[3 - level].push_back({k, pick, static_cast<int8_t>(level)});
+      if (rows < limit) firstRows.push_back(&s);
+      ++rows;
+      UpdateCommonPrefix(s);
+    }
+    if (level > BestLevel) BestLevel = level;
+  };
   for (uint8_t pick : picks) {
     const std::vector<std::string>& items = out.sources_[pick]->Items();
-    for (size_t k = 0; k < items.size(); ++k) {
-      const std::string& s = items[k];
-      if (s.empty()) continue;
-      if (rows < limit) {
-        bool seen = false;
-        for (const std::string* r : firstRows)
-          if (r->size() == s.size() && ansicase::SameText(*r, s)) { seen = true; break; }
-        if (seen) continue;
+    const auto* kept = SummariesOf(out.sources_[pick]);
+    if (!kept) {
+      for (size_t k = 0; k < items.size(); ++k) consider(items[k], static_cast<uint32_t>(k), pick, nullptr, -1);
+      continue;
+    }
+    // A candidate that cannot score is passed by on its summary alone: it
+    // would be neither a row nor a duplicate of one. Summaries are tested 64
+    // at a time, on what the matcher knows when the 64 begin: it may learn
+    // more while they are scored, never less.
+    const candidatesummary::TSummary* summaries = kept->data();
+    for (size_t base = 0; base < items.size(); base += 64) {
+      const size_t count = std::min<size_t>(64, items.size() - base);
+      uint64_t plain;
+      for (uint64_t may = match_.MayScoreMany(summaries + base, count, mode, plain); may != 0; may &= may - 1) {
+        const int j = __builtin_ctzll(may);
+        const size_t k = base + static_cast<size_t>(j);
+        consider(items[k], static_cast<uint32_t>(k), pick, &summaries[k],
+                 (plain >> j) & 1 ? TStringMatch::kMayPlain : TStringMatch::kMayRomaji);
       }
-      int level = match_.ScorePrepared(s, MatchMode);
-      if (level >= 0 && level <= 3) {
-        groups[3 - level].push_back({static_cast<uint32_t>(k), pick, static_cast<int8_t>(level)});
-        if (rows < limit) firstRows.push_back(&s);
-        ++rows;
-        UpdateCommonPrefix(s);
-      }
-      if (level > BestLevel) BestLevel = level;
     }
   }
 
@@ -143,12 +187,18 @@ bool TCompleteData::HasCandidates() {
   match_.RomajiOnlyUpper = RomajiOnlyUpper;
   match_.Prepare(Word);
   // The first string that scores is a row: no row before it can be its duplicate.
-  for (uint8_t pick : picks)
-    for (const std::string& s : *table[pick]) {
+  for (uint8_t pick : picks) {
+    const std::vector<std::string>& items = table[pick]->Items();
+    const auto* summaries = SummariesOf(table[pick]);
+    for (size_t k = 0; k < items.size(); ++k) {
+      const int may = summaries ? match_.MayScore((*summaries)[k], MatchMode) : 0;
+      if (summaries && may == 0) continue;
+      const std::string& s = items[k];
       if (s.empty()) continue;
-      int level = match_.ScorePrepared(s, MatchMode);
+      int level = summaries ? match_.ScoreSummarized(s, (*summaries)[k], MatchMode, may) : match_.ScorePrepared(s, MatchMode);
       if (level >= 0 && level <= 3) return true;
     }
+  }
   return false;
 }
 

@@ -55,6 +55,12 @@ class TCompleteData {
   bool HasCandidates();
   // The level of one candidate, with the romaji switches of this object.
   int MatchLevelOf(std::string_view candidate, std::string_view word, int mode);
+  // A source whose strings are summarized once and looked at by their
+  // summaries from build to build (a large keyword list): its owner calls
+  // SourceChanged whenever it changes the source (a new count is noticed
+  // anyway). Summaries of other sources are never kept.
+  void KeepSummaries(const TStringList* source);
+  void SourceChanged(const TStringList* source);
   // Statistics step of the build for one inserted candidate.
   void UpdateCommonPrefix(std::string_view candidate);
 
@@ -90,6 +96,16 @@ class TCompleteData {
   // indexes into the source table.
   void PickSources(std::vector<const TStringList*>& table, std::vector<uint8_t>& picks) const;
 
+  // The summaries of a kept source, made again when stale; null for a
+  // source whose summaries are not kept.
+  const std::vector<candidatesummary::TSummary>* SummariesOf(const TStringList* source);
+
+  struct TKeptSummaries {
+    const TStringList* Source;
+    bool Valid;
+    std::vector<candidatesummary::TSummary> Of;
+  };
+  std::vector<TKeptSummaries> kept_;
   TStringMatch match_;
   std::optional<TCandidateRows> list_;
   std::vector<TCandidateRows::TRef> groups_[4];  // scratch of BuildList

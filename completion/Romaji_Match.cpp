@@ -22,13 +22,37 @@ inline size_t CharLenAt(std::string_view s, size_t i) {
   return (sjis::IsLeadByte(s[i]) && i + 1 < s.size()) ? 2 : 1;
 }
 
+// The first byte equal to b in s[from, to), or to when there is none: eight
+// bytes at a time.
+size_t FindByte(std::string_view s, size_t from, size_t to, unsigned char b) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+  const uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  const uint64_t pattern = ones * b;
+  size_t i = from;
+  for (; i + 8 <= to; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    w ^= pattern;  // a zero byte where b stands
+    if (((w - ones) & ~w & highs) != 0) break;
+  }
+  for (; i < to; ++i)
+    if (p[i] == b) return i;
+  return to;
+}
+
 // 1-based position of sub in s, exact, starting and ending at character
 // boundaries of s; 0 when absent. An empty sub is never found.
 size_t PosOf(std::string_view sub, std::string_view s) {
   if (sub.empty() || sub.size() > s.size()) return 0;
-  const char first = sub[0];
-  for (size_t i = 0; i + sub.size() <= s.size(); i += CharLenAt(s, i)) {
-    if (s[i] != first) continue;
+  const unsigned char first = static_cast<unsigned char>(sub[0]);
+  const size_t end = s.size() - sub.size() + 1;  // past the last start with room for sub
+  // i is always a character boundary; the boundaries before the next byte
+  // equal to the first byte of sub are passed over without a look.
+  for (size_t i = 0; i < end;) {
+    const size_t hit = FindByte(s, i, end, first);
+    if (hit == end) return 0;
+    while (i < hit) i += CharLenAt(s, i);
+    if (i != hit) continue;  // the byte was the second of a character
     size_t k = 0;
     while (k < sub.size()) {
       size_t len = CharLenAt(s, i + k);
@@ -37,6 +61,7 @@ size_t PosOf(std::string_view sub, std::string_view s) {
       k += len;
     }
     if (k == sub.size()) return i + 1;
+    i += CharLenAt(s, i);
   }
   return 0;
 }
@@ -178,14 +203,17 @@ bool TRomajiMatch::MayHoldFirstClause(std::string_view keyword) const {
   return false;
 }
 
-int TRomajiMatch::LevelOf(std::string_view keyword, const TClauseLists& lists, int minLevel) {
+int TRomajiMatch::LevelOf(std::string_view keyword, const TClauseLists& lists, int minLevel,
+                          const std::vector<uint8_t>* absent) {
   // Clause levels never exceed 2, so a higher minimum accepts nothing.
   if (minLevel > 2) return -1;
   std::string_view rest = keyword;
   int previous = 2, best = -1;
+  size_t flag = 0;
   for (size_t i = 0; i < lists.size(); ++i) {
     best = -1;
     for (const auto& c : lists[i]) {
+      if (absent && (*absent)[flag++]) continue;
       size_t p = PosOf(c, rest);
       if (p == 0) continue;
       int level;

@@ -20,6 +20,58 @@ bool SameText(std::string_view a, std::string_view b) {
 
 }  // namespace ansicase
 
+namespace candidatesummary {
+
+namespace {
+
+struct TBitTable {
+  uint64_t Bits[256];
+  constexpr TBitTable() : Bits() {
+    for (unsigned b = 0; b < 256; ++b) Bits[b] = BitOf(static_cast<unsigned char>(b));
+  }
+};
+constexpr TBitTable kBits;
+
+}  // namespace
+
+TSummary NeedOf(std::string_view s) {
+  TSummary out;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  const uint64_t* t = kBits.Bits;
+  uint64_t bytes = 0, high = 0;
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    high |= w;
+    bytes |= (t[w & 0xFF] | t[(w >> 8) & 0xFF] | t[(w >> 16) & 0xFF] | t[(w >> 24) & 0xFF]) |
+             (t[(w >> 32) & 0xFF] | t[(w >> 40) & 0xFF] | t[(w >> 48) & 0xFF] | t[w >> 56]);
+  }
+  for (; i < n; ++i) {
+    bytes |= t[p[i]];
+    high |= p[i];
+  }
+  out.Bytes = bytes;
+  // Only a text with a byte of 0x80 or more can hold a double-byte character.
+  if (high & 0x8080808080808080ull) {
+    for (i = 0; i + 1 < n; ++i)
+      if (ansicase::IsLead(p[i])) {
+        out.Chars |= CharBitOf(p[i], p[i + 1]);
+        ++i;
+      }
+  }
+  return out;
+}
+
+TSummary Of(std::string_view s) {
+  TSummary out = NeedOf(s);
+  if (!s.empty()) out.Bytes |= uint64_t(static_cast<unsigned char>(s[0])) << kFirstByteShift;
+  return out;
+}
+
+}  // namespace candidatesummary
+
 using ansicase::UpperCharAt;
 
 void TStringMatch::Prepare(std::string_view typed) { PrepareTyped(typed); }
@@ -31,16 +83,20 @@ void TStringMatch::PrepareTyped(std::string_view typed) {
   for (size_t i = 0, len; i < typed.size(); i += len) typedChars_.push_back(UpperCharAt(typed, i, len));
   std::fill(std::begin(byteBits_), std::end(byteBits_), 0);
   std::fill(std::begin(firstBytes_), std::end(firstBytes_), false);
+  std::fill(std::begin(prefixFirst_), std::end(prefixFirst_), typed.empty());
   allBits_ = 0;
+  needSummary_ = 0;
   romajiNoted_ = false;
   // Every byte that may spell a typed character, in either case; characters past
   // the 31st are left to the walks.
   if (!typedChars_.empty()) {
     const uint16_t c = typedChars_[0];
     const unsigned char lead = static_cast<unsigned char>(c < 0x100 ? c : c >> 8);
-    firstBytes_[lead] = true;
-    if (c >= 'A' && c <= 'Z') firstBytes_[c + 32] = true;
+    firstBytes_[lead] = prefixFirst_[lead] = true;
+    if (c >= 'A' && c <= 'Z') firstBytes_[c + 32] = prefixFirst_[c + 32] = true;
   }
+  // A typed character's first byte (its lead byte, or the byte in either case).
+  for (uint16_t c : typedChars_) needSummary_ |= candidatesummary::BitOf(static_cast<unsigned char>(c < 0x100 ? c : c >> 8));
   for (size_t k = 0; k < typedChars_.size() && k < 31; ++k) {
     uint16_t c = typedChars_[k];
     uint64_t lo = uint64_t(1) << (2 * k), hi = uint64_t(1) << (2 * k + 1);
@@ -61,19 +117,69 @@ void TStringMatch::PrepareTyped(std::string_view typed) {
   }
 }
 
+uint64_t TStringMatch::MayScoreMany(const candidatesummary::TSummary* summaries, size_t count, int mode,
+                                    uint64_t& plain) const {
+  plain = 0;
+  if (mode < 0 || count == 0) return 0;
+  const uint64_t need = needSummary_;
+  // The plain test without a branch per candidate.
+  if (mode < 2) {
+    for (size_t j = 0; j < count; ++j) plain |= uint64_t((summaries[j].Bytes & need) == need) << j;
+  } else {
+    for (size_t j = 0; j < count; ++j) {
+      const bool first = prefixFirst_[candidatesummary::FirstByte(summaries[j])];
+      plain |= uint64_t(first && (summaries[j].Bytes & need) == need) << j;
+    }
+  }
+  const uint64_t all = count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+  if (!UseRomaji || (RomajiOnlyUpper && !(typed_[0] >= 'A' && typed_[0] <= 'Z'))) return plain;
+  // Until the romaji matcher has lists for this text, it must be asked.
+  const TRomajiMatch* rm = RomajiMatcherIfCreated();
+  if (!romajiNoted_ || !rm || rm->Generation() != romajiGeneration_) return all;
+  if (mode >= 3) return plain;
+  uint64_t may = plain;
+  // Each clause's quick test first, then the whole one where it passes.
+  uint64_t left = all & ~plain;
+  for (const TClauseNeed& clause : romajiNeeds_) {
+    uint64_t held = 0;
+    for (size_t j = 0; j < count; ++j) held |= uint64_t(clause.MayBeHeldBy(summaries[j])) << j;
+    left &= held;
+  }
+  for (; left != 0; left &= left - 1) {
+    const int j = __builtin_ctzll(left);
+    if (RomajiMayBeHeldBy(summaries[j], mode, *rm)) may |= uint64_t(1) << j;
+  }
+  return may;
+}
+
 void TStringMatch::NoteRomajiCache() {
   const TRomajiMatch& rm = RomajiMatcher();
   romajiNoted_ = rm.CachedLists() != nullptr && ansicase::SameBytes(rm.LastInput(), typed_);
   if (!romajiNoted_) return;
   romajiGeneration_ = rm.Generation();
+  // A candidate is found only whole and at a character boundary of the
+  // keyword; an empty one never.
+  romajiNeeds_.clear();
+  for (const std::vector<std::string>& clause : *rm.CachedLists()) {
+    TClauseNeed& need = romajiNeeds_.emplace_back();
+    for (const std::string& c : clause) {
+      need.Candidates.push_back({candidatesummary::NeedOf(c), c.empty()});
+      if (c.empty()) continue;
+      const unsigned char lead = static_cast<unsigned char>(c[0]);
+      if (ansicase::IsLead(lead) && c.size() >= 2) need.AnyChars |= candidatesummary::CharBitOf(lead, static_cast<unsigned char>(c[1]));
+      else need.AnyBytes |= candidatesummary::BitOf(lead);
+    }
+  }
   for (unsigned b = 0; b < 256; ++b) {
     byteBits_[b] &= ~kRomajiBits;
-    if (rm.BeginsFirstClause(static_cast<unsigned char>(b))) byteBits_[b] |= kRomajiBit;
-    if (rm.SecondInFirstClause(static_cast<unsigned char>(b))) byteBits_[b] |= kRomajiSecondBit;
+    const unsigned char c = static_cast<unsigned char>(b);
+    if (rm.BeginsFirstClause(c)) byteBits_[b] |= kRomajiBit;
+    if (rm.SecondInFirstClause(c)) byteBits_[b] |= kRomajiSecondBit;
   }
 }
 
-int TStringMatch::RomajiFallback(std::string_view candidate, std::string_view typed, int mode, const uint64_t* seen) {
+int TStringMatch::RomajiFallback(std::string_view candidate, std::string_view typed, int mode, const uint64_t* seen,
+                                 const candidatesummary::TSummary* summary) {
   if (RomajiOnlyUpper && !(typed[0] >= 'A' && typed[0] <= 'Z')) return -1;
   // While the matcher keeps the lists noted for this typed text, a candidate
   // that cannot hold a first-clause candidate scores -1 there, and asking the
@@ -86,12 +192,20 @@ int TStringMatch::RomajiFallback(std::string_view candidate, std::string_view ty
       if (mode > 2) return -1;
       if (mode == 2) {
         if (!rm.MayBeginWithFirstClause(candidate)) return -1;
-      } else {
+      } else if (!summary) {  // (a summary has stood for these tests)
         if (((seen ? *seen : BytesSeen(candidate)) & kRomajiBits) != kRomajiBits) return -1;
         if (!rm.MayHoldFirstClause(candidate)) return -1;
       }
-      // What RomajiLevel would find through the matcher, on the same lists.
-      int l = TRomajiMatch::LevelOf(candidate, *rm.CachedLists(), mode);
+      // What RomajiLevel would find through the matcher, on the same lists;
+      // the candidates that the summary lacks are not looked for.
+      const std::vector<uint8_t>* absent = nullptr;
+      if (summary) {
+        romajiAbsent_.clear();
+        for (const TClauseNeed& clause : romajiNeeds_)
+          for (const TRomajiNeed& need : clause.Candidates) romajiAbsent_.push_back(!need.HeldBy(*summary));
+        absent = &romajiAbsent_;
+      }
+      int l = TRomajiMatch::LevelOf(candidate, *rm.CachedLists(), mode, absent);
       return l >= 2 ? 1 : l;
     }
   }
@@ -145,7 +259,10 @@ int TStringMatch::Match(std::string_view candidate, std::string_view typed, int 
   return MatchPrepared(candidate, mode);
 }
 
-int TStringMatch::MatchPrepared(std::string_view candidate, int mode) {
+int TStringMatch::MatchPrepared(std::string_view candidate, int mode) { return Score(candidate, mode, true); }
+
+int TStringMatch::Score(std::string_view candidate, int mode, bool testBytes, bool plainMayMatch,
+                        const candidatesummary::TSummary* summary) {
   const std::string_view typed = typed_;
   if (mode == -1) return -1;
   if (candidate.size() == typed.size() && ansicase::SameText(candidate, typed)) return 3;
@@ -163,8 +280,9 @@ int TStringMatch::MatchPrepared(std::string_view candidate, int mode) {
   if (typed.empty()) return 2;
   // Modes 0 and 1 need every typed character somewhere in the candidate.
   const bool scanned = mode == 0 || mode == 1;
-  uint64_t seen = scanned ? BytesSeen(candidate) : 0;
-  const bool mayHold = !scanned || (seen & allBits_) == allBits_;
+  bool seenKnown = scanned && testBytes;
+  uint64_t seen = seenKnown ? BytesSeen(candidate) : 0;
+  const bool mayHold = plainMayMatch && (!seenKnown || (seen & allBits_) == allBits_);
   // The romaji level (at most 1) counts only where the plain match found
   // nothing, so it is asked only then.
   if (mode == 1) {
@@ -182,13 +300,18 @@ int TStringMatch::MatchPrepared(std::string_view candidate, int mode) {
     if (plain && WalkTyped(candidate, mode, skips)) return skips == 0 ? 2 : 0;
   }
   if (!UseRomaji) return -1;
-  if (!scanned && romajiNoted_) seen = BytesSeen(candidate);
+  // A candidate taken on its summary has passed the romaji byte tests too.
+  if (summary && romajiNoted_) return RomajiFallback(candidate, typed, mode, nullptr, summary);
+  if (!seenKnown && romajiNoted_) {
+    seen = BytesSeen(candidate);
+    seenKnown = true;
+  }
   // Most candidates hold no byte that begins a romaji candidate: answered here.
   if (romajiNoted_ && (seen & kRomajiBits) != kRomajiBits) {
     const TRomajiMatch* rm = RomajiMatcherIfCreated();
     if (rm && rm->Generation() == romajiGeneration_) return -1;
   }
-  return RomajiFallback(candidate, typed, mode, (scanned || romajiNoted_) ? &seen : nullptr);
+  return RomajiFallback(candidate, typed, mode, seenKnown ? &seen : nullptr, nullptr);
 }
 
 int TStringMatch::RomajiLevel(std::string_view candidate, std::string_view typed, int mode) {

@@ -24,6 +24,44 @@ bool SameText(std::string_view a, std::string_view b);
 
 }  // namespace ansicase
 
+// What a build may know of a candidate without reading it again: which bytes it
+// holds (ASCII letters folded, digits apart, every other byte hashed into the
+// rest of the bits), its first byte, and which double-byte characters it holds
+// (hashed). A candidate whose summary lacks a bit that every match needs
+// cannot match. A source that keeps its summaries from key to key is scanned
+// in a fraction of the time its strings take.
+namespace candidatesummary {
+
+constexpr int kFirstByteShift = 56;
+
+struct TSummary {
+  uint64_t Bytes = 0;  // byte bits, and the first byte in the top eight bits
+  uint64_t Chars = 0;  // bits of the double-byte characters, hashed
+};
+
+// The summary bit of one byte.
+inline constexpr uint64_t BitOf(unsigned char b) {
+  if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 32);
+  if (b >= 'A' && b <= 'Z') return uint64_t(1) << (b - 'A');
+  if (b >= '0' && b <= '9') return uint64_t(1) << (26 + b - '0');
+  return uint64_t(1) << (36 + b % 20);
+}
+// The summary bits of one double-byte character: two, so that a test for
+// one character is passed by few keywords that lack it.
+inline constexpr uint64_t CharBitOf(unsigned char lead, unsigned char trail) {
+  const uint32_t h = ((uint32_t(lead) << 8) | trail) * 2654435761u;
+  return (uint64_t(1) << (h >> 26)) | (uint64_t(1) << ((h >> 20) & 63));
+}
+
+TSummary Of(std::string_view s);
+// The bits every text that holds s at one of its character boundaries has
+// (no first byte): those of s's characters as s is read from its start,
+// a lead byte at its very end read as a byte.
+TSummary NeedOf(std::string_view s);
+inline unsigned char FirstByte(const TSummary& summary) { return static_cast<unsigned char>(summary.Bytes >> kFirstByteShift); }
+
+}  // namespace candidatesummary
+
 class TStringMatch {
  public:
   bool UseRomaji = false;
@@ -42,15 +80,35 @@ class TStringMatch {
   // The same, with most candidates of a prefix mode that surely score -1
   // answered inline from their first byte: what a build calls for each string.
   int ScorePrepared(std::string_view candidate, int mode);
+  // What ScorePrepared may find for a candidate of that summary
+  // (candidatesummary::Of) as things stand: 0 when it surely scores -1,
+  // kMayPlain when a plain match may be found (and perhaps a romaji one),
+  // kMayRomaji when only a romaji one may.
+  static constexpr int kMayPlain = 1, kMayRomaji = 2;
+  int MayScore(const candidatesummary::TSummary& summary, int mode) const;
+  // MayScore of up to 64 summaries at once: bit j of the answer is set when
+  // summaries[j] may score, and of plain when it is kMayPlain.
+  uint64_t MayScoreMany(const candidatesummary::TSummary* summaries, size_t count, int mode, uint64_t& plain) const;
+  // ScorePrepared of a candidate whose MayScore was may (not 0): the byte
+  // test that the summary has made is not made again, nor the plain walk
+  // that it has ruled out.
+  int ScoreSummarized(std::string_view candidate, const candidatesummary::TSummary& summary, int mode, int may) {
+    return Score(candidate, mode, false, may & kMayPlain, &summary);
+  }
 
  private:
   void PrepareTyped(std::string_view typed);
+  // MatchPrepared, with or without the byte test ahead of the walks in modes 0 and 1.
+  int Score(std::string_view candidate, int mode, bool testBytes, bool plain = true,
+            const candidatesummary::TSummary* summary = nullptr);
   // The typed-character bits of the bytes present in the candidate (and the
   // romaji bit): a quick test ahead of the character walks.
   uint64_t BytesSeen(std::string_view candidate) const;
   // The romaji level after the plain match found nothing; seen is the byte
-  // test's result when one was made.
-  int RomajiFallback(std::string_view candidate, std::string_view typed, int mode, const uint64_t* seen);
+  // test's result when one was made, summary the candidate's summary when it
+  // has passed MayScore.
+  int RomajiFallback(std::string_view candidate, std::string_view typed, int mode, const uint64_t* seen,
+                     const candidatesummary::TSummary* summary);
   void NoteRomajiCache();
   int FindTyped(std::string_view candidate) const;  // char-boundary byte offset, -1 if absent
   bool WalkTyped(std::string_view candidate, int mode, int& skips) const;
@@ -63,8 +121,32 @@ class TStringMatch {
   // The bytes that may begin the first typed character (a double-byte letter
   // folds within its lead byte).
   bool firstBytes_[256] = {};
+  // The same for a summary's first byte: every byte when nothing is typed.
+  bool prefixFirst_[256] = {};
   uint64_t byteBits_[256] = {};
   uint64_t allBits_ = 0;
+  // The summary bits every plain match needs, and for each clause of the
+  // romaji matcher's lists the bits of each of its candidates (valid with
+  // romajiNoted_): a romaji match holds a candidate of every clause.
+  uint64_t needSummary_ = 0;
+  struct TRomajiNeed {
+    candidatesummary::TSummary Bits;
+    bool Never;  // an empty candidate: never found
+    bool HeldBy(const candidatesummary::TSummary& s) const {
+      return !Never && (s.Bytes & Bits.Bytes) == Bits.Bytes && (s.Chars & Bits.Chars) == Bits.Chars;
+    }
+  };
+  struct TClauseNeed {
+    // Bits of each candidate's: its first character's, or its first byte's;
+    // a keyword with none of them holds no candidate of the clause.
+    uint64_t AnyChars = 0, AnyBytes = 0;
+    std::vector<TRomajiNeed> Candidates;
+    bool MayBeHeldBy(const candidatesummary::TSummary& s) const { return (s.Chars & AnyChars) != 0 || (s.Bytes & AnyBytes) != 0; }
+  };
+  std::vector<TClauseNeed> romajiNeeds_;
+  // Whether a summary may hold a romaji match on the noted lists.
+  bool RomajiMayBeHeldBy(const candidatesummary::TSummary& summary, int mode, const TRomajiMatch& rm) const;
+  std::vector<uint8_t> romajiAbsent_;  // scratch: LevelOf's flags for one candidate
   // The top bit marks the bytes that begin a candidate of the romaji matcher's
   // first clause, valid while its cache has the generation noted here.
   // The bit below it marks their second bytes (and one-byte candidates): a
@@ -110,6 +192,39 @@ inline int TStringMatch::ScorePrepared(std::string_view candidate, int mode) {
     }
   }
   return MatchPrepared(candidate, mode);
+}
+
+inline int TStringMatch::MayScore(const candidatesummary::TSummary& summary, int mode) const {
+  // A plain match holds every typed character; from mode 2 on it begins
+  // with the first one. (An empty typed text needs nothing.)
+  const unsigned char first = candidatesummary::FirstByte(summary);
+  if ((summary.Bytes & needSummary_) == needSummary_ && (mode < 2 || prefixFirst_[first]) && mode >= 0) return kMayPlain;
+  if (!UseRomaji || mode < 0) return 0;
+  if (RomajiOnlyUpper && !(typed_[0] >= 'A' && typed_[0] <= 'Z')) return 0;
+  // Until the romaji matcher has lists for this text, it must be asked.
+  if (!romajiNoted_) return kMayRomaji;
+  const TRomajiMatch* rm = RomajiMatcherIfCreated();
+  if (!rm || rm->Generation() != romajiGeneration_) return kMayRomaji;
+  // Romaji levels reach 2 at most; a candidate found holds a candidate of
+  // every clause, and from mode 2 on stands at the front.
+  return RomajiMayBeHeldBy(summary, mode, *rm) ? kMayRomaji : 0;
+}
+
+inline bool TStringMatch::RomajiMayBeHeldBy(const candidatesummary::TSummary& summary, int mode,
+                                            const TRomajiMatch& rm) const {
+  // Romaji levels reach 2 at most; a candidate found holds a candidate of
+  // every clause, and from mode 2 on stands at the front.
+  if (mode >= 3) return false;
+  if (mode == 2 && !rm.BeginsFirstClause(candidatesummary::FirstByte(summary))) return false;
+  for (const TClauseNeed& clause : romajiNeeds_)
+    if (!clause.MayBeHeldBy(summary)) return false;
+  for (const TClauseNeed& clause : romajiNeeds_) {
+    bool held = false;
+    for (const TRomajiNeed& need : clause.Candidates)
+      if (need.HeldBy(summary)) { held = true; break; }
+    if (!held) return false;
+  }
+  return true;
 }
 
 inline uint64_t TStringMatch::BytesSeen(std::string_view s) const {

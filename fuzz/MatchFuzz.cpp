@@ -105,6 +105,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (down[i] != up[up.Count() - 1 - i]) __builtin_trap();
   if (d.Longest > 64 || d.CommonPrefixLength > d.Longest) __builtin_trap();
 
+  // A source that keeps its summaries gives the rows of one that does not;
+  // long enough that the romaji lists are known for its later part.
+  TStringList longer;
+  for (int i = 0; i < 9; ++i) longer.AddStrings(source);
+  TCompleteData plain = d, kept = d;
+  plain.Upward = kept.Upward = false;
+  plain.FolderSource = plain.HistorySource = &longer;
+  kept.FolderSource = kept.HistorySource = &longer;
+  kept.KeepSummaries(&longer);
+  for (int pass = 0; pass < 2; ++pass) {
+    TStringList want = plain.GetCandidates(), got = kept.GetCandidates();
+    if (!(want == got) || plain.BestLevel != kept.BestLevel) __builtin_trap();
+    if (kept.HasCandidates() != !want.Empty()) __builtin_trap();
+  }
+
   // Raw bytes as a candidate list buffer.
   ReadCandidateStrings(data, size);
   return 0;

@@ -343,6 +343,8 @@ bool TKeyWordParser::WantsHistoryLine(const std::string& line, bool addSimpleHis
 
 TKeyWordEdit::TKeyWordEdit() {
   Data().ExtraSources = {&keywordSource_, &currentDir_, &drives_, &userSource_};
+  // A group may hold a hundred thousand names: each key looks at their summaries.
+  Data().KeepSummaries(&keywordSource_);
   InputFirstCandidate = false;
   SpecialChars = " \\/.";
   DeliminateChars = " \\/";
@@ -379,10 +381,12 @@ void TKeyWordEdit::ApplySources(const TCaretSources& s) {
     case KS::GroupNames:
     case KS::Wildcard:
       keywordSource_ = s.Names;
+      Data().SourceChanged(&keywordSource_);
       break;
     case KS::Empty:
     case KS::Removed:
       keywordSource_.Clear();
+      Data().SourceChanged(&keywordSource_);
       break;
   }
   switch (s.Others) {

@@ -101,33 +101,51 @@ TEST(MatchAgreement, PreparedScorerGivesTheLevelsOfTheDefinition) {
   SetRomajiInputMethod(std::make_unique<TRuleInputMethod>());
 }
 
-TEST(MatchAgreement, CandidateListScoresAsTheDefinitionGroups) {
+// The same with the source's summaries kept from build to build, as the
+// launcher keeps its keyword names: each build takes the summaries of the one
+// before unless the source has changed.
+class CandidateListAgreement : public testing::TestWithParam<bool> {};
+
+TEST_P(CandidateListAgreement, ScoresAsTheDefinitionGroups) {
+  const bool kept = GetParam();
   SetRomajiInputMethod(std::make_unique<TRuleInputMethod>());
   TRomajiMatch lister(std::make_unique<TRuleInputMethod>());
   TRandom rnd;
-  for (int round = 0; round < 60; ++round) {
-    TStringList source;
-    for (int i = 0; i < 40; ++i) source.Add(rnd.Text(kCandidateChars, 6));
-    TCompleteData d;
-    d.FolderSource = &source;
-    d.ListOrder = "0";
-    d.DedupeLimit = 0;
+  TStringList source;
+  TCompleteData d;
+  d.FolderSource = &source;
+  d.ListOrder = "0";
+  d.DedupeLimit = 0;
+  if (kept) d.KeepSummaries(&source);
+  for (int round = 0; round < 120; ++round) {
+    // A new source now and then, changed in place and told so; long enough
+    // for the romaji lists to be known for most of it.
+    if (round % 3 == 0) {
+      source.Clear();
+      for (int i = 0; i < 300; ++i) source.Add(rnd.Text(kCandidateChars, 6));
+      d.SourceChanged(&source);
+    }
     d.Word = rnd.Text(kTypedChars, 3);
-    d.MatchMode = round % 4;
-    d.UseRomaji = round % 3 == 0;
+    d.MatchMode = round % 5 - (round % 10 == 9 ? 2 : 0);  // -1 to 4
+    d.UseRomaji = round % 3 != 1;
+    d.RomajiOnlyUpper = round % 11 == 4;
     TClauseLists lists = lister.BuildCandidates(d.Word);
     std::vector<std::string> groups[4];
     for (const auto& s : source) {
       if (s.empty()) continue;
-      int level = reference::Match(s, d.Word, d.MatchMode, d.UseRomaji ? &lists : nullptr, false);
+      int level = reference::Match(s, d.Word, d.MatchMode, d.UseRomaji ? &lists : nullptr, d.RomajiOnlyUpper);
       if (level >= 0) groups[3 - level].push_back(s);
     }
     std::vector<std::string> want;
     for (auto& g : groups) want.insert(want.end(), g.begin(), g.end());
+    EXPECT_EQ(d.HasCandidates(), !want.empty()) << "word [" << d.Word << "] mode " << d.MatchMode;
     d.BuildList();
-    EXPECT_EQ(d.GetCandidates().Items(), want) << "word [" << d.Word << "] mode " << d.MatchMode;
+    EXPECT_EQ(d.GetCandidates().Items(), want) << "word [" << d.Word << "] mode " << d.MatchMode << " romaji " << d.UseRomaji;
   }
   SetRomajiInputMethod(std::make_unique<TRuleInputMethod>());
 }
+
+INSTANTIATE_TEST_SUITE_P(Summaries, CandidateListAgreement, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "Kept" : "NotKept"; });
 
 }  // namespace
