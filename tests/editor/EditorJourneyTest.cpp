@@ -29,10 +29,7 @@ class EditorJourney : public LauncherJourney {
     return w;
   }
   // Lets the editor's window take what was typed before the next key.
-  static void Settle(HWND w) {
-    DWORD_PTR r = 0;
-    for (int i = 0; i < 3; ++i) SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
-  }
+  static void Settle(HWND w) { WaitUntilHandled(w); }
   void TypeInto(HWND w, const std::string& script) { realinput::TypeHeld(script, [w] { Settle(w); }); }
   std::string Items() const { return Read(user + "\\Items\\%.vane"); }
   // Starts the editor of the install folder; it ends with the test.

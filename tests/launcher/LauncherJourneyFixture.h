@@ -162,14 +162,18 @@ class LauncherJourney : public ::testing::Test {
   // key sent so far (and the characters it posted) has been handled.
   void Idle() {
     WaitForInputIdle(process, 5000);
+    WaitUntilHandled(window);
+  }
+  // The same for any window of another program (a dialog of the editor).
+  static void WaitUntilHandled(HWND w) {
     auto ping = [&] {
       DWORD_PTR r = 0;
-      SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
+      SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &r);
     };
-    if (IsWindowVisible(window)) {
+    if (IsWindowVisible(w)) {
       RECT corner = {0, 0, 1, 1};
-      InvalidateRect(window, &corner, FALSE);
-      for (int i = 0; i < 1000 && IsWindowVisible(window) && GetUpdateRect(window, nullptr, FALSE); ++i) {
+      InvalidateRect(w, &corner, FALSE);
+      for (int i = 0; i < 1000 && IsWindowVisible(w) && GetUpdateRect(w, nullptr, FALSE); ++i) {
         ping();
         Sleep(1);
       }
