@@ -6,6 +6,24 @@
 
 namespace {
 
+// Calls visit(k, may, j) for each string k of a source with kept summaries
+// that may score, in order, until visit answers false. A string that cannot
+// score is passed by on its summary alone. Summaries are tested 64 at a time,
+// on what the matcher knows when the 64 begin: it may learn more while they
+// are scored, never less.
+template <class Visit>
+void ForEachThatMayScore(const TStringMatch& match, const std::vector<candidatesummary::TSummary>& summaries, int mode,
+                         Visit visit) {
+  for (size_t base = 0; base < summaries.size(); base += 64) {
+    const size_t count = std::min<size_t>(64, summaries.size() - base);
+    const TStringMatch::TMayScore may = match.MayScoreMany(summaries.data() + base, count, mode);
+    for (uint64_t left = may.Plain | may.Romaji; left != 0; left &= left - 1) {
+      const int j = __builtin_ctzll(left);
+      if (!visit(base + static_cast<size_t>(j), may, j)) return;
+    }
+  }
+}
+
 int DigitOr(char c, int fallback) { return (c >= '0' && c <= '9') ? c - '0' : fallback; }
 
 }  // namespace
@@ -132,16 +150,17 @@ void TCompleteData::BuildList() {
   match_.Prepare(Word);
 
   const int mode = MatchMode;
-  // may: MayScore's answer when the source keeps summaries, else -1.
-  auto consider = [&](const std::string& s, uint32_t k, uint8_t pick, const candidatesummary::TSummary* summary, int may) {
+  // A string that is a row, or not, at the level given; a duplicate of a
+  // row before it is neither scored nor counted.
+  auto consider = [&](const std::string& s, size_t k, uint8_t pick, auto score) {
     if (s.empty()) return;
     if (rows < limit) {
       for (const std::string* r : firstRows)
         if (r->size() == s.size() && ansicase::SameText(*r, s)) return;
     }
-    int level = summary ? match_.ScoreSummarized(s, *summary, mode, may) : match_.ScorePrepared(s, mode);
+    const int level = score();
     if (level >= 0 && level <= 3) {
-      groups[3 - level].push_back({k, pick, static_cast<int8_t>(level)});
+      groups[3 - level].push_back({static_cast<uint32_t>(k), pick, static_cast<int8_t>(level)});
       if (rows < limit) firstRows.push_back(&s);
       ++rows;
       UpdateCommonPrefix(s);
@@ -150,24 +169,16 @@ void TCompleteData::BuildList() {
   };
   for (uint8_t pick : picks) {
     const std::vector<std::string>& items = out.sources_[pick]->Items();
-    const auto* kept = SummariesOf(out.sources_[pick]);
-    if (!kept) {
-      for (size_t k = 0; k < items.size(); ++k) consider(items[k], static_cast<uint32_t>(k), pick, nullptr, -1);
-      continue;
-    }
-    // A candidate that cannot score is passed by on its summary alone: it
-    // would be neither a row nor a duplicate of one. Summaries are tested 64
-    // at a time, on what the matcher knows when the 64 begin: it may learn
-    // more while they are scored, never less.
-    const candidatesummary::TSummary* summaries = kept->data();
-    for (size_t base = 0; base < items.size(); base += 64) {
-      const size_t count = std::min<size_t>(64, items.size() - base);
-      uint64_t plain;
-      for (uint64_t may = match_.MayScoreMany(summaries + base, count, mode, plain); may != 0; may &= may - 1) {
-        const int j = __builtin_ctzll(may);
-        const size_t k = base + static_cast<size_t>(j);
-        consider(items[k], static_cast<uint32_t>(k), pick, &summaries[k],
-                 (plain >> j) & 1 ? TStringMatch::kMayPlain : TStringMatch::kMayRomaji);
+    if (const auto* summaries = SummariesOf(out.sources_[pick])) {
+      ForEachThatMayScore(match_, *summaries, mode, [&](size_t k, const TStringMatch::TMayScore& may, int j) {
+        const std::string& s = items[k];
+        consider(s, k, pick, [&] { return match_.ScoreSummarized(s, (*summaries)[k], mode, may, j); });
+        return true;
+      });
+    } else {
+      for (size_t k = 0; k < items.size(); ++k) {
+        const std::string& s = items[k];
+        consider(s, k, pick, [&] { return match_.ScorePrepared(s, mode); });
       }
     }
   }
@@ -187,17 +198,24 @@ bool TCompleteData::HasCandidates() {
   match_.RomajiOnlyUpper = RomajiOnlyUpper;
   match_.Prepare(Word);
   // The first string that scores is a row: no row before it can be its duplicate.
+  const int mode = MatchMode;
   for (uint8_t pick : picks) {
     const std::vector<std::string>& items = table[pick]->Items();
-    const auto* summaries = SummariesOf(table[pick]);
-    for (size_t k = 0; k < items.size(); ++k) {
-      const int may = summaries ? match_.MayScore((*summaries)[k], MatchMode) : 0;
-      if (summaries && may == 0) continue;
-      const std::string& s = items[k];
-      if (s.empty()) continue;
-      int level = summaries ? match_.ScoreSummarized(s, (*summaries)[k], MatchMode, may) : match_.ScorePrepared(s, MatchMode);
-      if (level >= 0 && level <= 3) return true;
+    bool found = false;
+    if (const auto* summaries = SummariesOf(table[pick])) {
+      ForEachThatMayScore(match_, *summaries, mode, [&](size_t k, const TStringMatch::TMayScore& may, int j) {
+        const std::string& s = items[k];
+        const int level = s.empty() ? -1 : match_.ScoreSummarized(s, (*summaries)[k], mode, may, j);
+        found = level >= 0 && level <= 3;
+        return !found;
+      });
+    } else {
+      for (const std::string& s : items) {
+        const int level = s.empty() ? -1 : match_.ScorePrepared(s, mode);
+        if ((found = level >= 0 && level <= 3)) break;
+      }
     }
+    if (found) return true;
   }
   return false;
 }

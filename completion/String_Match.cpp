@@ -53,13 +53,24 @@ TSummary NeedOf(std::string_view s) {
     high |= p[i];
   }
   out.Bytes = bytes;
-  // Only a text with a byte of 0x80 or more can hold a double-byte character.
-  if (high & 0x8080808080808080ull) {
-    for (i = 0; i + 1 < n; ++i)
-      if (ansicase::IsLead(p[i])) {
-        out.Chars |= CharBitOf(p[i], p[i + 1]);
-        ++i;
-      }
+  if (n < 2) return out;
+  // Only a text with a byte of 0x80 or more can hold a double-byte character:
+  // any other is all one-byte characters.
+  if ((high & 0x8080808080808080ull) == 0) {
+    for (i = 0; i + 1 < n; ++i) out.Chars |= PairBitOf(p[i], p[i + 1]);
+    return out;
+  }
+  bool afterSingle = false;  // the character before was of one byte
+  for (i = 0; i < n;) {
+    if (ansicase::IsLead(p[i]) && i + 1 < n) {
+      out.Chars |= CharBitOf(p[i], p[i + 1]);
+      afterSingle = false;
+      i += 2;
+    } else {
+      if (afterSingle) out.Chars |= PairBitOf(p[i - 1], p[i]);
+      afterSingle = true;
+      ++i;
+    }
   }
   return out;
 }
@@ -85,7 +96,7 @@ void TStringMatch::PrepareTyped(std::string_view typed) {
   std::fill(std::begin(firstBytes_), std::end(firstBytes_), false);
   std::fill(std::begin(prefixFirst_), std::end(prefixFirst_), typed.empty());
   allBits_ = 0;
-  needSummary_ = 0;
+  needSummary_ = needPairs_ = 0;
   romajiNoted_ = false;
   // Every byte that may spell a typed character, in either case; characters past
   // the 31st are left to the walks.
@@ -97,6 +108,10 @@ void TStringMatch::PrepareTyped(std::string_view typed) {
   }
   // A typed character's first byte (its lead byte, or the byte in either case).
   for (uint16_t c : typedChars_) needSummary_ |= candidatesummary::BitOf(static_cast<unsigned char>(c < 0x100 ? c : c >> 8));
+  // Adjacent one-byte typed characters stand adjacent in every match without skips.
+  for (size_t k = 1; k < typedChars_.size(); ++k)
+    if (typedChars_[k - 1] < 0x100 && typedChars_[k] < 0x100)
+      needPairs_ |= candidatesummary::PairBitOf(static_cast<unsigned char>(typedChars_[k - 1]), static_cast<unsigned char>(typedChars_[k]));
   for (size_t k = 0; k < typedChars_.size() && k < 31; ++k) {
     uint16_t c = typedChars_[k];
     uint64_t lo = uint64_t(1) << (2 * k), hi = uint64_t(1) << (2 * k + 1);
@@ -117,29 +132,34 @@ void TStringMatch::PrepareTyped(std::string_view typed) {
   }
 }
 
-uint64_t TStringMatch::MayScoreMany(const candidatesummary::TSummary* summaries, size_t count, int mode,
-                                    uint64_t& plain) const {
-  plain = 0;
-  if (mode < 0 || count == 0) return 0;
-  const uint64_t need = needSummary_;
-  // The plain test without a branch per candidate.
+TStringMatch::TMayScore TStringMatch::MayScoreMany(const candidatesummary::TSummary* summaries, size_t count,
+                                                   int mode) const {
+  TMayScore may;
+  if (mode < 0 || count == 0) return may;
+  // A plain match holds every typed character; from mode 2 on it begins with
+  // the first one (an empty typed text needs nothing). Tested without a
+  // branch per candidate: mispredicted branches cost more than the tests.
+  const uint64_t need = needSummary_, pairs = mode == 0 ? 0 : needPairs_;
   if (mode < 2) {
-    for (size_t j = 0; j < count; ++j) plain |= uint64_t((summaries[j].Bytes & need) == need) << j;
+    for (size_t j = 0; j < count; ++j)
+      may.Plain |= (uint64_t((summaries[j].Bytes & need) == need) & uint64_t((summaries[j].Chars & pairs) == pairs)) << j;
   } else {
     for (size_t j = 0; j < count; ++j) {
-      const bool first = prefixFirst_[candidatesummary::FirstByte(summaries[j])];
-      plain |= uint64_t(first && (summaries[j].Bytes & need) == need) << j;
+      const uint64_t first = prefixFirst_[candidatesummary::FirstByte(summaries[j])];
+      may.Plain |= (first & uint64_t((summaries[j].Bytes & need) == need) & uint64_t((summaries[j].Chars & pairs) == pairs)) << j;
     }
   }
-  const uint64_t all = count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
-  if (!UseRomaji || (RomajiOnlyUpper && !(typed_[0] >= 'A' && typed_[0] <= 'Z'))) return plain;
+  if (!UseRomaji || (RomajiOnlyUpper && !(typed_[0] >= 'A' && typed_[0] <= 'Z'))) return may;
   // Until the romaji matcher has lists for this text, it must be asked.
+  const uint64_t all = count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
   const TRomajiMatch* rm = RomajiMatcherIfCreated();
-  if (!romajiNoted_ || !rm || rm->Generation() != romajiGeneration_) return all;
-  if (mode >= 3) return plain;
-  uint64_t may = plain;
+  if (!romajiNoted_ || !rm || rm->Generation() != romajiGeneration_) {
+    may.Romaji = all;
+    return may;
+  }
+  if (mode >= 3) return may;
   // Each clause's quick test first, then the whole one where it passes.
-  uint64_t left = all & ~plain;
+  uint64_t left = all;
   for (const TClauseNeed& clause : romajiNeeds_) {
     uint64_t held = 0;
     for (size_t j = 0; j < count; ++j) held |= uint64_t(clause.MayBeHeldBy(summaries[j])) << j;
@@ -147,7 +167,7 @@ uint64_t TStringMatch::MayScoreMany(const candidatesummary::TSummary* summaries,
   }
   for (; left != 0; left &= left - 1) {
     const int j = __builtin_ctzll(left);
-    if (RomajiMayBeHeldBy(summaries[j], mode, *rm)) may |= uint64_t(1) << j;
+    if (RomajiMayBeHeldBy(summaries[j], mode, *rm)) may.Romaji |= uint64_t(1) << j;
   }
   return may;
 }
@@ -261,13 +281,13 @@ int TStringMatch::Match(std::string_view candidate, std::string_view typed, int 
 
 int TStringMatch::MatchPrepared(std::string_view candidate, int mode) { return Score(candidate, mode, true); }
 
-int TStringMatch::Score(std::string_view candidate, int mode, bool testBytes, bool plainMayMatch,
+int TStringMatch::Score(std::string_view candidate, int mode, bool testBytes, bool plainMayMatch, bool romajiMayMatch,
                         const candidatesummary::TSummary* summary) {
   const std::string_view typed = typed_;
   if (mode == -1) return -1;
   if (candidate.size() == typed.size() && ansicase::SameText(candidate, typed)) return 3;
   if (mode == 3) {
-    if (!UseRomaji) return -1;
+    if (!UseRomaji || !romajiMayMatch) return -1;
     // A minimum level of 3 accepts nothing on lists already noted for this text.
     if (romajiNoted_) {
       const TRomajiMatch* rm = RomajiMatcherIfCreated();
@@ -299,7 +319,7 @@ int TStringMatch::Score(std::string_view candidate, int mode, bool testBytes, bo
     int skips;
     if (plain && WalkTyped(candidate, mode, skips)) return skips == 0 ? 2 : 0;
   }
-  if (!UseRomaji) return -1;
+  if (!UseRomaji || !romajiMayMatch) return -1;
   // A candidate taken on its summary has passed the romaji byte tests too.
   if (summary && romajiNoted_) return RomajiFallback(candidate, typed, mode, nullptr, summary);
   if (!seenKnown && romajiNoted_) {

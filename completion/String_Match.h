@@ -26,17 +26,18 @@ bool SameText(std::string_view a, std::string_view b);
 
 // What a build may know of a candidate without reading it again: which bytes it
 // holds (ASCII letters folded, digits apart, every other byte hashed into the
-// rest of the bits), its first byte, and which double-byte characters it holds
-// (hashed). A candidate whose summary lacks a bit that every match needs
-// cannot match. A source that keeps its summaries from key to key is scanned
-// in a fraction of the time its strings take.
+// rest of the bits), its first byte, and which double-byte characters and
+// pairs of adjacent one-byte characters it holds (hashed). A candidate whose
+// summary lacks a bit that every match needs cannot match. A source that
+// keeps its summaries from key to key is scanned in a fraction of the time
+// its strings take.
 namespace candidatesummary {
 
 constexpr int kFirstByteShift = 56;
 
 struct TSummary {
   uint64_t Bytes = 0;  // byte bits, and the first byte in the top eight bits
-  uint64_t Chars = 0;  // bits of the double-byte characters, hashed
+  uint64_t Chars = 0;  // bits of the double-byte characters and one-byte pairs, hashed
 };
 
 // The summary bit of one byte.
@@ -51,6 +52,13 @@ inline constexpr uint64_t BitOf(unsigned char b) {
 inline constexpr uint64_t CharBitOf(unsigned char lead, unsigned char trail) {
   const uint32_t h = ((uint32_t(lead) << 8) | trail) * 2654435761u;
   return (uint64_t(1) << (h >> 26)) | (uint64_t(1) << ((h >> 20) & 63));
+}
+
+// The summary bit of two adjacent one-byte characters, ASCII letters folded.
+inline constexpr uint64_t PairBitOf(unsigned char a, unsigned char b) {
+  if (a >= 'a' && a <= 'z') a = static_cast<unsigned char>(a - 32);
+  if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 32);
+  return uint64_t(1) << ((((uint32_t(a) << 8) | b) * 2246822519u) >> 26);
 }
 
 TSummary Of(std::string_view s);
@@ -80,33 +88,33 @@ class TStringMatch {
   // The same, with most candidates of a prefix mode that surely score -1
   // answered inline from their first byte: what a build calls for each string.
   int ScorePrepared(std::string_view candidate, int mode);
-  // What ScorePrepared may find for a candidate of that summary
-  // (candidatesummary::Of) as things stand: 0 when it surely scores -1,
-  // kMayPlain when a plain match may be found (and perhaps a romaji one),
-  // kMayRomaji when only a romaji one may.
-  static constexpr int kMayPlain = 1, kMayRomaji = 2;
-  int MayScore(const candidatesummary::TSummary& summary, int mode) const;
-  // MayScore of up to 64 summaries at once: bit j of the answer is set when
-  // summaries[j] may score, and of plain when it is kMayPlain.
-  uint64_t MayScoreMany(const candidatesummary::TSummary* summaries, size_t count, int mode, uint64_t& plain) const;
-  // ScorePrepared of a candidate whose MayScore was may (not 0): the byte
-  // test that the summary has made is not made again, nor the plain walk
-  // that it has ruled out.
-  int ScoreSummarized(std::string_view candidate, const candidatesummary::TSummary& summary, int mode, int may) {
-    return Score(candidate, mode, false, may & kMayPlain, &summary);
+  // What ScorePrepared may find for up to 64 candidates of these summaries
+  // (candidatesummary::Of) as things stand: bit j of Plain is set when a
+  // plain match of candidate j may be found, of Romaji when a romaji one
+  // may; a candidate with neither surely scores -1.
+  struct TMayScore {
+    uint64_t Plain = 0, Romaji = 0;
+  };
+  TMayScore MayScoreMany(const candidatesummary::TSummary* summaries, size_t count, int mode) const;
+  // ScorePrepared of candidate j of a MayScoreMany: the byte test that the
+  // summary has made is not made again, nor the walks it has ruled out.
+  int ScoreSummarized(std::string_view candidate, const candidatesummary::TSummary& summary, int mode,
+                      const TMayScore& may, int j) {
+    return Score(candidate, mode, false, (may.Plain >> j) & 1, (may.Romaji >> j) & 1, &summary);
   }
 
  private:
   void PrepareTyped(std::string_view typed);
-  // MatchPrepared, with or without the byte test ahead of the walks in modes 0 and 1.
-  int Score(std::string_view candidate, int mode, bool testBytes, bool plain = true,
+  // MatchPrepared, with or without the byte test ahead of the walks in
+  // modes 0 and 1; the plain or romaji match is looked for only where it may be.
+  int Score(std::string_view candidate, int mode, bool testBytes, bool plain = true, bool romaji = true,
             const candidatesummary::TSummary* summary = nullptr);
   // The typed-character bits of the bytes present in the candidate (and the
   // romaji bit): a quick test ahead of the character walks.
   uint64_t BytesSeen(std::string_view candidate) const;
   // The romaji level after the plain match found nothing; seen is the byte
-  // test's result when one was made, summary the candidate's summary when it
-  // has passed MayScore.
+  // test's result when one was made, summary the candidate's summary when
+  // MayScoreMany has let it through.
   int RomajiFallback(std::string_view candidate, std::string_view typed, int mode, const uint64_t* seen,
                      const candidatesummary::TSummary* summary);
   void NoteRomajiCache();
@@ -129,6 +137,7 @@ class TStringMatch {
   // romaji matcher's lists the bits of each of its candidates (valid with
   // romajiNoted_): a romaji match holds a candidate of every clause.
   uint64_t needSummary_ = 0;
+  uint64_t needPairs_ = 0;  // the pairs of the typed text: a match other than in mode 0 holds them
   struct TRomajiNeed {
     candidatesummary::TSummary Bits;
     bool Never;  // an empty candidate: never found
@@ -141,7 +150,7 @@ class TStringMatch {
     // a keyword with none of them holds no candidate of the clause.
     uint64_t AnyChars = 0, AnyBytes = 0;
     std::vector<TRomajiNeed> Candidates;
-    bool MayBeHeldBy(const candidatesummary::TSummary& s) const { return (s.Chars & AnyChars) != 0 || (s.Bytes & AnyBytes) != 0; }
+    bool MayBeHeldBy(const candidatesummary::TSummary& s) const { return ((s.Chars & AnyChars) | (s.Bytes & AnyBytes)) != 0; }
   };
   std::vector<TClauseNeed> romajiNeeds_;
   // Whether a summary may hold a romaji match on the noted lists.
@@ -192,22 +201,6 @@ inline int TStringMatch::ScorePrepared(std::string_view candidate, int mode) {
     }
   }
   return MatchPrepared(candidate, mode);
-}
-
-inline int TStringMatch::MayScore(const candidatesummary::TSummary& summary, int mode) const {
-  // A plain match holds every typed character; from mode 2 on it begins
-  // with the first one. (An empty typed text needs nothing.)
-  const unsigned char first = candidatesummary::FirstByte(summary);
-  if ((summary.Bytes & needSummary_) == needSummary_ && (mode < 2 || prefixFirst_[first]) && mode >= 0) return kMayPlain;
-  if (!UseRomaji || mode < 0) return 0;
-  if (RomajiOnlyUpper && !(typed_[0] >= 'A' && typed_[0] <= 'Z')) return 0;
-  // Until the romaji matcher has lists for this text, it must be asked.
-  if (!romajiNoted_) return kMayRomaji;
-  const TRomajiMatch* rm = RomajiMatcherIfCreated();
-  if (!rm || rm->Generation() != romajiGeneration_) return kMayRomaji;
-  // Romaji levels reach 2 at most; a candidate found holds a candidate of
-  // every clause, and from mode 2 on stands at the front.
-  return RomajiMayBeHeldBy(summary, mode, *rm) ? kMayRomaji : 0;
 }
 
 inline bool TStringMatch::RomajiMayBeHeldBy(const candidatesummary::TSummary& summary, int mode,
