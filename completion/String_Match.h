@@ -142,7 +142,7 @@ class TStringMatch {
     candidatesummary::TSummary Bits;
     bool Never;  // an empty candidate: never found
     bool HeldBy(const candidatesummary::TSummary& s) const {
-      return !Never && (s.Bytes & Bits.Bytes) == Bits.Bytes && (s.Chars & Bits.Chars) == Bits.Chars;
+      return !Never & ((s.Bytes & Bits.Bytes) == Bits.Bytes) & ((s.Chars & Bits.Chars) == Bits.Chars);
     }
   };
   struct TClauseNeed {
@@ -153,7 +153,8 @@ class TStringMatch {
     bool MayBeHeldBy(const candidatesummary::TSummary& s) const { return ((s.Chars & AnyChars) | (s.Bytes & AnyBytes)) != 0; }
   };
   std::vector<TClauseNeed> romajiNeeds_;
-  // Whether a summary may hold a romaji match on the noted lists.
+  // Whether a summary that passed every clause's quick test may hold a
+  // romaji match on the noted lists.
   bool RomajiMayBeHeldBy(const candidatesummary::TSummary& summary, int mode, const TRomajiMatch& rm) const;
   std::vector<uint8_t> romajiAbsent_;  // scratch: LevelOf's flags for one candidate
   // The top bit marks the bytes that begin a candidate of the romaji matcher's
@@ -209,8 +210,6 @@ inline bool TStringMatch::RomajiMayBeHeldBy(const candidatesummary::TSummary& su
   // every clause, and from mode 2 on stands at the front.
   if (mode >= 3) return false;
   if (mode == 2 && !rm.BeginsFirstClause(candidatesummary::FirstByte(summary))) return false;
-  for (const TClauseNeed& clause : romajiNeeds_)
-    if (!clause.MayBeHeldBy(summary)) return false;
   for (const TClauseNeed& clause : romajiNeeds_) {
     bool held = false;
     for (const TRomajiNeed& need : clause.Candidates)
