@@ -186,7 +186,7 @@ void TStringMatch::NoteRomajiCache() {
       need.Candidates.push_back({candidatesummary::NeedOf(c), c.empty()});
       if (c.empty()) continue;
       const unsigned char lead = static_cast<unsigned char>(c[0]);
-      if (ansicase::IsLead(lead) && c.size() >= 2) need.AnyChars |= candidatesummary::CharBitOf(lead, static_cast<unsigned char>(c[1]));
+      if (ansicase::IsLead(lead) && c.size() >= 2) need.AnyChars |= candidatesummary::CharKeyBitOf(lead, static_cast<unsigned char>(c[1]));
       else need.AnyBytes |= candidatesummary::BitOf(lead);
     }
   }

@@ -53,6 +53,10 @@ inline constexpr uint64_t CharBitOf(unsigned char lead, unsigned char trail) {
   const uint32_t h = ((uint32_t(lead) << 8) | trail) * 2654435761u;
   return (uint64_t(1) << (h >> 26)) | (uint64_t(1) << ((h >> 20) & 63));
 }
+// The first of those two bits alone.
+inline constexpr uint64_t CharKeyBitOf(unsigned char lead, unsigned char trail) {
+  return uint64_t(1) << ((((uint32_t(lead) << 8) | trail) * 2654435761u) >> 26);
+}
 
 // The summary bit of two adjacent one-byte characters, ASCII letters folded.
 inline constexpr uint64_t PairBitOf(unsigned char a, unsigned char b) {
@@ -146,8 +150,8 @@ class TStringMatch {
     }
   };
   struct TClauseNeed {
-    // Bits of each candidate's: its first character's, or its first byte's;
-    // a keyword with none of them holds no candidate of the clause.
+    // A bit of each candidate's: one of its first character's, or its first
+    // byte's; a keyword with none of them holds no candidate of the clause.
     uint64_t AnyChars = 0, AnyBytes = 0;
     std::vector<TRomajiNeed> Candidates;
     bool MayBeHeldBy(const candidatesummary::TSummary& s) const { return ((s.Chars & AnyChars) | (s.Bytes & AnyBytes)) != 0; }
