@@ -203,17 +203,17 @@ bool TRomajiMatch::MayHoldFirstClause(std::string_view keyword) const {
   return false;
 }
 
-int TRomajiMatch::LevelOf(std::string_view keyword, const TClauseLists& lists, int minLevel,
-                          const std::vector<uint8_t>* absent) {
+int TRomajiMatch::LevelOf(std::string_view keyword, const TClauseLists& lists, int minLevel, uint64_t absent) {
   // Clause levels never exceed 2, so a higher minimum accepts nothing.
   if (minLevel > 2) return -1;
   std::string_view rest = keyword;
   int previous = 2, best = -1;
-  size_t flag = 0;
   for (size_t i = 0; i < lists.size(); ++i) {
     best = -1;
     for (const auto& c : lists[i]) {
-      if (absent && (*absent)[flag++]) continue;
+      const bool skip = absent & 1;
+      absent >>= 1;
+      if (skip) continue;
       size_t p = PosOf(c, rest);
       if (p == 0) continue;
       int level;

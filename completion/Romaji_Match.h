@@ -30,10 +30,9 @@ class TRomajiMatch {
   // nothing is left, 2 when each is at the front, 1 when the first clause's
   // match starts later, 0 when a later clause matches only after such a start,
   // -1 as soon as a clause has no acceptable candidate.
-  // absent, when given, holds a flag per candidate (clause after clause): a
-  // flagged one is known to be nowhere in the keyword and is not looked for.
-  static int LevelOf(std::string_view keyword, const TClauseLists& lists, int minLevel,
-                     const std::vector<uint8_t>* absent = nullptr);
+  // Bit i of absent flags candidate i (counted clause after clause, the
+  // first 64 only) as known to be nowhere in the keyword: it is not looked for.
+  static int LevelOf(std::string_view keyword, const TClauseLists& lists, int minLevel, uint64_t absent = 0);
   // Converts the input through the input method into clause candidate lists.
   TClauseLists BuildCandidates(std::string_view input);
   std::vector<std::string> ClauseCandidates(std::string_view clause);

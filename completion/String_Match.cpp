@@ -218,12 +218,14 @@ int TStringMatch::RomajiFallback(std::string_view candidate, std::string_view ty
       }
       // What RomajiLevel would find through the matcher, on the same lists;
       // the candidates that the summary lacks are not looked for.
-      const std::vector<uint8_t>* absent = nullptr;
+      uint64_t absent = 0;
       if (summary) {
-        romajiAbsent_.clear();
+        unsigned bit = 0;
         for (const TClauseNeed& clause : romajiNeeds_)
-          for (const TRomajiNeed& need : clause.Candidates) romajiAbsent_.push_back(!need.HeldBy(*summary));
-        absent = &romajiAbsent_;
+          for (const TRomajiNeed& need : clause.Candidates) {
+            if (bit == 64) break;
+            absent |= uint64_t(!need.HeldBy(*summary)) << bit++;
+          }
       }
       int l = TRomajiMatch::LevelOf(candidate, *rm.CachedLists(), mode, absent);
       return l >= 2 ? 1 : l;

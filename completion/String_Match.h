@@ -160,7 +160,6 @@ class TStringMatch {
   // Whether a summary that passed every clause's quick test may hold a
   // romaji match on the noted lists.
   bool RomajiMayBeHeldBy(const candidatesummary::TSummary& summary, int mode, const TRomajiMatch& rm) const;
-  std::vector<uint8_t> romajiAbsent_;  // scratch: LevelOf's flags for one keyword
   // The top bit marks the bytes that begin a candidate of the romaji matcher's
   // first clause, valid while its cache has the generation noted here.
   // The bit below it marks their second bytes (and one-byte candidates): a
