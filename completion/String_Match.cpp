@@ -94,7 +94,6 @@ void TStringMatch::PrepareTyped(std::string_view typed) {
   for (size_t i = 0, len; i < typed.size(); i += len) typedChars_.push_back(UpperCharAt(typed, i, len));
   std::fill(std::begin(byteBits_), std::end(byteBits_), 0);
   std::fill(std::begin(firstBytes_), std::end(firstBytes_), false);
-  std::fill(std::begin(prefixFirst_), std::end(prefixFirst_), typed.empty());
   allBits_ = 0;
   needSummary_ = needPairs_ = 0;
   romajiNoted_ = false;
@@ -103,8 +102,8 @@ void TStringMatch::PrepareTyped(std::string_view typed) {
   if (!typedChars_.empty()) {
     const uint16_t c = typedChars_[0];
     const unsigned char lead = static_cast<unsigned char>(c < 0x100 ? c : c >> 8);
-    firstBytes_[lead] = prefixFirst_[lead] = true;
-    if (c >= 'A' && c <= 'Z') firstBytes_[c + 32] = prefixFirst_[c + 32] = true;
+    firstBytes_[lead] = true;
+    if (c >= 'A' && c <= 'Z') firstBytes_[c + 32] = true;
   }
   // A typed character's first byte (its lead byte, or the byte in either case).
   for (uint16_t c : typedChars_) needSummary_ |= candidatesummary::BitOf(static_cast<unsigned char>(c < 0x100 ? c : c >> 8));
@@ -136,22 +135,27 @@ TStringMatch::TMayScore TStringMatch::MayScoreMany(const candidatesummary::TSumm
                                                    int mode) const {
   TMayScore may;
   if (mode < 0 || count == 0) return may;
+  const uint64_t all = count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+  // An empty typed text is a prefix of every candidate.
+  if (typed_.empty()) {
+    may.Plain = all;
+    return may;
+  }
   // A plain match holds every typed character; from mode 2 on it begins with
-  // the first one (an empty typed text needs nothing). Tested without a
-  // branch per candidate: mispredicted branches cost more than the tests.
+  // the first one. Tested without a branch per candidate: mispredicted
+  // branches cost more than the tests.
   const uint64_t need = needSummary_, pairs = mode == 0 ? 0 : needPairs_;
   if (mode < 2) {
     for (size_t j = 0; j < count; ++j)
       may.Plain |= (uint64_t((summaries[j].Bytes & need) == need) & uint64_t((summaries[j].Chars & pairs) == pairs)) << j;
   } else {
     for (size_t j = 0; j < count; ++j) {
-      const uint64_t first = prefixFirst_[candidatesummary::FirstByte(summaries[j])];
+      const uint64_t first = firstBytes_[candidatesummary::FirstByte(summaries[j])];
       may.Plain |= (first & uint64_t((summaries[j].Bytes & need) == need) & uint64_t((summaries[j].Chars & pairs) == pairs)) << j;
     }
   }
   if (!UseRomaji || (RomajiOnlyUpper && !(typed_[0] >= 'A' && typed_[0] <= 'Z'))) return may;
   // Until the romaji matcher has lists for this text, it must be asked.
-  const uint64_t all = count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
   const TRomajiMatch* rm = RomajiMatcherIfCreated();
   if (!romajiNoted_ || !rm || rm->Generation() != romajiGeneration_) {
     may.Romaji = all;
@@ -281,10 +285,10 @@ int TStringMatch::Match(std::string_view candidate, std::string_view typed, int 
   return MatchPrepared(candidate, mode);
 }
 
-int TStringMatch::MatchPrepared(std::string_view candidate, int mode) { return Score(candidate, mode, true); }
+int TStringMatch::MatchPrepared(std::string_view candidate, int mode) { return Score(candidate, mode); }
 
-int TStringMatch::Score(std::string_view candidate, int mode, bool testBytes, bool plainMayMatch, bool romajiMayMatch,
-                        const candidatesummary::TSummary* summary) {
+int TStringMatch::Score(std::string_view candidate, int mode, const candidatesummary::TSummary* summary,
+                        bool plainMayMatch, bool romajiMayMatch) {
   const std::string_view typed = typed_;
   if (mode == -1) return -1;
   if (candidate.size() == typed.size() && ansicase::SameText(candidate, typed)) return 3;
@@ -302,7 +306,7 @@ int TStringMatch::Score(std::string_view candidate, int mode, bool testBytes, bo
   if (typed.empty()) return 2;
   // Modes 0 and 1 need every typed character somewhere in the candidate.
   const bool scanned = mode == 0 || mode == 1;
-  bool seenKnown = scanned && testBytes;
+  bool seenKnown = scanned && !summary;
   uint64_t seen = seenKnown ? BytesSeen(candidate) : 0;
   const bool mayHold = plainMayMatch && (!seenKnown || (seen & allBits_) == allBits_);
   // The romaji level (at most 1) counts only where the plain match found

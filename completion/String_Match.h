@@ -104,15 +104,15 @@ class TStringMatch {
   // summary has made is not made again, nor the walks it has ruled out.
   int ScoreSummarized(std::string_view candidate, const candidatesummary::TSummary& summary, int mode,
                       const TMayScore& may, int j) {
-    return Score(candidate, mode, false, (may.Plain >> j) & 1, (may.Romaji >> j) & 1, &summary);
+    return Score(candidate, mode, &summary, (may.Plain >> j) & 1, (may.Romaji >> j) & 1);
   }
 
  private:
   void PrepareTyped(std::string_view typed);
-  // MatchPrepared, with or without the byte test ahead of the walks in
-  // modes 0 and 1; the plain or romaji match is looked for only where it may be.
-  int Score(std::string_view candidate, int mode, bool testBytes, bool plain = true, bool romaji = true,
-            const candidatesummary::TSummary* summary = nullptr);
+  // MatchPrepared; given the candidate's summary, without the byte tests it
+  // has made, and the plain or romaji match looked for only where it may be.
+  int Score(std::string_view candidate, int mode, const candidatesummary::TSummary* summary = nullptr,
+            bool plain = true, bool romaji = true);
   // The typed-character bits of the bytes present in the candidate (and the
   // romaji bit): a quick test ahead of the character walks.
   uint64_t BytesSeen(std::string_view candidate) const;
@@ -133,8 +133,6 @@ class TStringMatch {
   // The bytes that may begin the first typed character (a double-byte letter
   // folds within its lead byte).
   bool firstBytes_[256] = {};
-  // The same for a summary's first byte: every byte when nothing is typed.
-  bool prefixFirst_[256] = {};
   uint64_t byteBits_[256] = {};
   uint64_t allBits_ = 0;
   // The summary bits every plain match needs, and for each clause of the
