@@ -4,7 +4,7 @@
 // root group, the rest in a few groups; names are ASCII words, Japanese words
 // or both, as real stores mix them. The same seed gives the same store.
 //
-// Usage: MakeKeywordStore MAINFOLDER COUNT [--root-only]
+// Usage: MakeKeywordStore MAINFOLDER COUNT [--root-only] [--plain-window]
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -69,16 +69,24 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: MakeKeywordStore MAINFOLDER COUNT [--root-only]\n");
+    std::fprintf(stderr, "usage: MakeKeywordStore MAINFOLDER COUNT [--root-only] [--plain-window]\n");
     return 2;
   }
   const std::string main = argv[1];
   const int count = std::atoi(argv[2]);
-  const bool rootOnly = argc > 3 && std::strcmp(argv[3], "--root-only") == 0;
+  bool rootOnly = false, plainWindow = false;
+  for (int i = 3; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--root-only") == 0) rootOnly = true;
+    else if (std::strcmp(argv[i], "--plain-window") == 0) plainWindow = true;
+  }
+  // The plain window has no scroll bar on its popup and does not widen with
+  // its text: what is left is the launcher's work that the stand-in lacks.
+  const std::string settings =
+      std::string("version=150103\r\n") + (plainWindow ? "ListScroll=0\r\nExtendWindow=0\r\n" : "");
   const std::string user = main + "\\Users\\All Users";
   for (const std::string& d : {main + "\\Files", user + "\\Items", user + "\\Icons"}) fileio::ForceDirectories(d);
   if (!WriteFile(main + "\\Users\\UseSameData.ini", "") ||
-      !WriteFile(user + "\\quorvane.ini", "version=150103\r\n")) {
+      !WriteFile(user + "\\quorvane.ini", settings)) {
     std::fprintf(stderr, "cannot write below %s\n", main.c_str());
     return 1;
   }

@@ -9,7 +9,9 @@
 # the start-up times and the launcher's working set after the run.
 # Usage: bench/run-latency-bench.sh [core] [rounds] [stores]
 #   stores: keyword counts, default "10000 100000"; a count with "r" after it
-#   ("100000r") puts every keyword in the root group.
+#   ("100000r") puts every keyword in the root group, one with "p" ("10000p")
+#   sets the window plain: no scroll bar on the popup and no widening box, the
+#   two features whose drawing costs most under Wine. "rp" gives both.
 # QV_LATENCY_LAUNCHER names another quorvane.exe to measure (an older build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -47,12 +49,13 @@ echo "core $core, $rounds rounds of 12 words; milliseconds from the key to the l
 run "$win/bench/latency_driver.exe" --exe "$(winpath "$win/bench/latency_standin.exe")" --class QvLatencyStandIn \
   --label stand-in --rounds "$rounds" --raw "$(winpath "$work/stand-in.txt")"
 for s in $stores; do
-  n=${s%r}
+  n=${s%%[rp]*}
   folder="$work/store$s"
   mkdir -p "$folder"
-  root=""
-  [ "$s" != "$n" ] && root=--root-only
-  run "$win/bench/MakeKeywordStore.exe" "$(winpath "$folder")" "$n" $root | sed "s/^/store $s: /"
+  flags=()
+  [[ "${s#"$n"}" == *r* ]] && flags+=(--root-only)
+  [[ "${s#"$n"}" == *p* ]] && flags+=(--plain-window)
+  run "$win/bench/MakeKeywordStore.exe" "$(winpath "$folder")" "$n" "${flags[@]}" | sed "s/^/store $s: /"
   cp "${QV_LATENCY_LAUNCHER:-$win/dist/quorvane.exe}" "$folder/quorvane.exe"
   run "$win/bench/latency_driver.exe" --exe "$(winpath "$folder/quorvane.exe")" --dir "$(winpath "$folder")" \
     --class TZMRTMain --label "$s" --rounds "$rounds" --raw "$(winpath "$work/raw$s.txt")"
