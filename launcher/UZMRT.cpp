@@ -327,7 +327,7 @@ void TZMRTMain::Load(bool reread) {
     TrayIcon1->OnMouseMove = [this](int, int) { TrayIcon1MouseMove(); };
     PopupMenu1Popup();
     TrayIcon1->LButtonPopupMenu = TrayIcon1->RButtonPopupMenu = PopupMenu();
-    TrayIcon1->OnDblClick = [] {};
+    TrayIcon1->OnDblClick = [this] { TrayIcon1DblClick(); };
   }
   if (Closing) {
     DebugOut().Outdent().Write("TZMRTMain.Load:END").WriteLn();

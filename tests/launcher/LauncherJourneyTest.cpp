@@ -4,6 +4,8 @@
 // status line as the debug log names it, files in the data folder).
 #include "tests/launcher/LauncherJourneyFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 // What Enter runs is what the box shows, however the text came to be there.
@@ -239,6 +241,67 @@ TEST_F(LauncherJourney, FiftyRoundsOfTypingCompletingAndDeleting) {
     ASSERT_TRUE(Alive()) << "the launcher died";
     ASSERT_FALSE(ShowsADialog()) << "an error box";
   }
+}
+
+// Wine shows the notification area as a window of its own ("Wine System
+// Tray"), each icon a child window of it. The icons there now.
+std::vector<HWND> TrayIconWindows() {
+  std::vector<HWND> icons;
+  HWND tray = FindWindowA(nullptr, "Wine System Tray");
+  for (HWND icon = tray ? FindWindowExA(tray, nullptr, "__winex11_tray_icon", nullptr) : nullptr; icon;
+       icon = FindWindowExA(tray, icon, "__winex11_tray_icon", nullptr))
+    icons.push_back(icon);
+  return icons;
+}
+
+POINT Middle(HWND w) {
+  RECT r = {};
+  GetWindowRect(w, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The tray icon as a person uses it: a double click shows the hidden window
+// and hides the shown one; a single click opens the popup menu.
+TEST_F(LauncherJourney, TrayIconDoubleClickShowsAndHidesAndAClickOpensTheMenu) {
+  Settings("UseTaskTray=1\r\nHideTaskIcon=0\r\n");
+  const std::vector<HWND> before = TrayIconWindows();
+  Start();
+  HWND icon = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (HWND w : TrayIconWindows())
+      if (std::find(before.begin(), before.end(), w) == before.end() && IsWindowVisible(w)) icon = w;
+    return icon != nullptr;
+  })) << "no icon of the launcher in the tray";
+  const DWORD pid = GetProcessId(process);
+  auto menuShown = [&] { return realinput::ShownWindow(pid, "#32768") != nullptr; };
+  // Clicks closer together than the double-click time would be one gesture:
+  // a person's next double click comes later.
+  auto nextGesture = [&] {
+    Idle();
+    Sleep(GetDoubleClickTime() + 100);
+  };
+
+  Type("{Esc}");
+  ExpectHidden();
+  realinput::LeftClicks(Middle(icon), 2);
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(window); }, 10000)) << "the double click did not show it";
+  Idle();
+  EXPECT_FALSE(menuShown()) << "the first press's menu stays open";
+
+  nextGesture();
+  realinput::LeftClicks(Middle(icon), 2);
+  ExpectHidden();
+  EXPECT_FALSE(menuShown());
+
+  // A single click opens the menu and leaves the window as it is.
+  nextGesture();
+  realinput::LeftClicks(Middle(icon), 1);
+  ASSERT_TRUE(WaitFor(menuShown, 10000)) << "no menu";
+  EXPECT_FALSE(IsWindowVisible(window));
+  realinput::Type("{Esc}");
+  EXPECT_TRUE(WaitFor([&] { return !menuShown(); }, 10000));
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_TRUE(Alive());
 }
 
 }  // namespace

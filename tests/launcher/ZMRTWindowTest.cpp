@@ -10,6 +10,7 @@
 #include "core/ZMRTData.h"
 #include "launcher/Priority_Manager.h"
 #include "launcher/QVIconImage.h"
+#include "launcher/Taskbar.h"
 #include "tests/launcher/LauncherFixture.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/TestWindow.h"
@@ -136,6 +137,21 @@ TEST_F(LauncherBehaviour, DeactivationHidesOnlyAfterTheGuard) {
     }
     EXPECT_TRUE(counted) << "the launcher never kept the foreground";
   }
+}
+
+TEST_F(LauncherBehaviour, TrayIconDoubleClickTogglesTheWindow) {
+  TZMRTMain& m = Up("UseTaskTray=1\r\nHideTaskIcon=0\r\n");
+  Call(m);
+  ASSERT_TRUE(m.TrayIcon1);
+  auto doubleClick = [&] {
+    SendMessageA(m.TrayIcon1->TaskTray().Handle(), TTaskTrayIcon::kCallbackMessage, 1, WM_LBUTTONDBLCLK);
+  };
+  doubleClick();
+  EXPECT_TRUE(m.Hidden);
+  EXPECT_FALSE(m.Visible());
+  doubleClick();
+  EXPECT_FALSE(m.Hidden);
+  EXPECT_TRUE(m.Visible());
 }
 
 TEST_F(LauncherBehaviour, CallHotKeyInFrontHidesOnlyWithHideWhenReActivate) {

@@ -140,6 +140,21 @@ void PointerTo(POINT screen) {
   SendInput(1, &in, sizeof in);
 }
 
+void LeftClicks(POINT screen, int count) {
+  PointerTo(screen);
+  Sleep(50);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) Sleep(40);  // well within the double-click time
+    for (DWORD flags : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+      INPUT in = {};
+      in.type = INPUT_MOUSE;
+      in.mi.dwFlags = flags;
+      SendInput(1, &in, sizeof in);
+      Sleep(20);
+    }
+  }
+}
+
 HWND ShownWindow(DWORD processId, const char* className) {
   struct TFind {
     DWORD pid;

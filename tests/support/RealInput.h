@@ -38,5 +38,8 @@ void TypeSeen(const std::string& script, const std::function<void()>& pump);
 
 // The pointer moved for real to a point of the screen.
 void PointerTo(POINT screen);
+// The pointer moved to a point and the left button clicked there count times
+// in a row (2: a double click).
+void LeftClicks(POINT screen, int count);
 
 }  // namespace realinput
