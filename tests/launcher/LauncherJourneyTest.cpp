@@ -304,4 +304,77 @@ TEST_F(LauncherJourney, TrayIconDoubleClickShowsAndHidesAndAClickOpensTheMenu) {
   EXPECT_TRUE(Alive());
 }
 
+// A keyword run alone (its name typed and Enter, nothing more) goes to the
+// history with AddSimpleHistory=1, the default; with 0 a keyword of the root
+// run alone does not, while a line with a parameter still does. The history
+// is read back from History.txt as the launcher saves it.
+class SimpleHistoryJourney : public LauncherJourney {
+ protected:
+  std::vector<std::string> History() const {
+    TStringList lines;
+    lines.SetText(Read(user + "\\History.txt"));
+    return std::vector<std::string>(lines.begin(), lines.end());
+  }
+  void RunNotepad(const std::string& settings) {
+    TKeyWordManager store(user + "\\Items", dir.path());
+    args_ = Recorder(store, "notepad");
+    store.Save();
+    Settings(settings);
+    Start();
+    Type("notepad{Enter}");
+    ASSERT_EQ(ArgsOf(args_), "");
+    ExpectHidden();
+  }
+  std::string args_;
+};
+
+TEST_F(SimpleHistoryJourney, KeywordRunAloneIsAtTheTopOfTheHistory) {
+  RunNotepad("UseHistory=1\r\n");  // AddSimpleHistory as shipped
+  EXPECT_TRUE(WaitFor([&] {
+    const auto lines = History();
+    return !lines.empty() && lines[0] == "notepad";
+  })) << Read(user + "\\History.txt");
+}
+
+TEST_F(SimpleHistoryJourney, WithoutSimpleHistoryARootKeywordRunAloneIsLeftOut) {
+  RunNotepad("UseHistory=1\r\nAddSimpleHistory=0\r\n");
+  fileio::DeleteFileAt(args_);
+  CallUp();
+  Type("notepad x{Enter}");
+  ASSERT_EQ(ArgsOf(args_), "x");
+  ExpectHidden();
+  ASSERT_TRUE(WaitFor([&] {
+    const auto lines = History();
+    return !lines.empty() && lines[0] == "notepad x";
+  })) << Read(user + "\\History.txt");
+  const auto lines = History();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "notepad"), 0) << Read(user + "\\History.txt");
+}
+
+// F1, as the menu's "ヘルプ\tF1" says, opens the help page; without one the
+// launcher says where it looked.
+TEST_F(LauncherJourney, F1SaysTheHelpPageIsMissing) {
+  Settings("");
+  Start();
+  Type("{F1}");
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = realinput::ShownWindow(GetProcessId(process), "#32770")) != nullptr; }, 10000))
+      << "no message";
+  std::string texts;
+  for (HWND w = FindWindowExA(box, nullptr, "Static", nullptr); w; w = FindWindowExA(box, w, "Static", nullptr)) {
+    char text[512] = {};
+    SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    texts += text;
+  }
+  const std::string page = "\\Files\\doc\\window\\main.html";
+  EXPECT_EQ(texts.rfind("ヘルプが見つかりません - ", 0), 0u) << texts;
+  EXPECT_TRUE(texts.size() > page.size() && texts.compare(texts.size() - page.size(), page.size(), page) == 0) << texts;
+  char caption[64] = {};
+  GetWindowTextA(box, caption, sizeof caption);
+  EXPECT_STREQ(caption, "quorvane");
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10000));
+  EXPECT_TRUE(Alive());
+}
+
 }  // namespace

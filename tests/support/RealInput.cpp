@@ -50,7 +50,7 @@ WORD NamedKey(const std::string& name) {
     WORD vk;
   } table[] = {{"Enter", VK_RETURN}, {"Tab", VK_TAB},   {"Esc", VK_ESCAPE}, {"BS", VK_BACK},
                {"Del", VK_DELETE},   {"Down", VK_DOWN}, {"Up", VK_UP},      {"Left", VK_LEFT},
-               {"Right", VK_RIGHT},  {"Home", VK_HOME}, {"End", VK_END}};
+               {"Right", VK_RIGHT},  {"Home", VK_HOME}, {"End", VK_END},  {"F1", VK_F1}};
   for (const auto& e : table)
     if (name == e.name) return e.vk;
   return 0;

@@ -23,7 +23,7 @@ void Chord(const std::vector<WORD>& keys);
 // keyboard, with Shift where the character needs it.
 void Char(char c);
 // A key script: plain characters as Char, and names in braces as keys:
-// {Enter} {Tab} {Esc} {BS} {Del} {Down} {Up} {Left} {Right} {Home} {End},
+// {Enter} {Tab} {Esc} {BS} {Del} {Down} {Up} {Left} {Right} {Home} {End} {F1},
 // {^A} for Ctrl with a letter.
 void Type(const std::string& script);
 // The same at a person's pace: each key is held down until settle() returns,
