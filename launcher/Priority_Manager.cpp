@@ -139,9 +139,10 @@ bool TPriorityManager::IsNotBlocked(TKeyWordX* item, TKeyWordX* above) {
   if (words.Empty() || hp <= 0) return true;
   const std::string lower = item->GetKeyWord(), upper = above->GetKeyWord();
   for (const std::string& w : words) {
-    const int lowerLevel = match_.Match(lower, w, 0);
-    // A lower keyword that does not match the text at all does not compete for it.
-    if (lowerLevel >= 0 && lowerLevel >= match_.Match(upper, w, 0)) {
+    // The lower keyword passes only by matching every remembered text better
+    // than the upper one; not matching a text that the upper one does not
+    // match either is no better.
+    if (match_.Match(lower, w, 0) >= match_.Match(upper, w, 0)) {
       DecreaseHP(above, 1);
       return false;
     }

@@ -41,16 +41,23 @@ class TTrayIcon {
 
   TTaskTrayIcon& TaskTray() { return *tray_; }
 
+  // Whether a press at second, secondTime (ms) ends a double click that began
+  // with the press at first, firstTime: within the system's double-click
+  // rectangle around the first press and its double-click time.
+  static bool IsSecondPress(POINT first, DWORD firstTime, POINT second, DWORD secondTime);
+
  private:
+  class TMenuTracking;
   bool Callback(UINT msg, WPARAM wParam, LPARAM lParam);
   void Show();
   void Hide();
   void Refresh();
-  void Popup(HMENU menu);
+  void Popup(HMENU menu, int button);  // 0 left, 1 right
   HICON IconHandle() const;
 
   std::unique_ptr<TTaskTrayIcon> tray_;
   HICON icon_ = nullptr;
   std::string tipHelp_ = "TipHelp";
   bool visible_;
+  TMenuTracking* tracking_ = nullptr;  // while a menu of the icon is up
 };

@@ -41,12 +41,15 @@ constexpr int kIconUpgradeVersion = 150103;
 bool ShellStart(HWND owner, const std::string& file, const std::string& params, DWORD& error) {
   SHELLEXECUTEINFOA info = {};
   info.cbSize = sizeof(info);
-  info.fMask = SEE_MASK_FLAG_NO_UI;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
   info.hwnd = owner;
   info.lpFile = file.c_str();
   info.lpParameters = params.c_str();
-  info.nShow = SW_SHOWNORMAL;
-  if (ShellExecuteExA(&info)) return true;
+  info.nShow = SW_SHOWDEFAULT;
+  if (ShellExecuteExA(&info)) {
+    if (info.hProcess) CloseHandle(info.hProcess);  // nothing waits for the editor
+    return true;
+  }
   error = GetLastError();
   return false;
 }
@@ -169,7 +172,7 @@ TZMRTMain::TZMRTMain(const TStringList& startParams, TLauncherServices services,
   if (startParams.Count() > 0) {
     for (const std::string& line : startParams)
       if (sjis::EqualsIgnoreCase(line, "/CaretPos")) {
-        previousCaret_ = GetPreviousWindowCaretPos(previousWindow_);
+        previousCaret_ = GetPreviousWindowCaretPos(previousWindow_, ApplicationWindow(), services_.GuiThreadInfo);
         break;
       }
   }
@@ -233,6 +236,7 @@ void TZMRTMain::FormCreate(const TStringList& startParams) {
   ConnectMenu();
   actions_ = std::make_unique<ui::TActionList>(*this);
   actions_->Add(&menu_->Action(TLauncherMenu::miExecute));  // Enter
+  actions_->Add(&menu_->Action(TLauncherMenu::miHelp));     // F1
   selectAllAction_.SetCaption("すべてを選択(&A)");
   selectAllAction_.SetShortCut(0x4000 | 'A');
   selectAllAction_.OnExecute = [this] {
@@ -306,6 +310,8 @@ void TZMRTMain::FormCreate(const TStringList& startParams) {
   GetWindowRect(Handle(), &r);
   const int width = Data->WindowWidth > 0 ? Data->WindowWidth : r.right - r.left;
   layout_->Start(StartPosition(Data->WindowLeft, Data->WindowTop, width, r.bottom - r.top, work), width);
+  // Not brought to the front: the box starts in the inactive look.
+  if (!Data->ForceFocus) InactiveLook();
 
   Parser->Parse(&startParams, 0);
 
@@ -327,7 +333,7 @@ void TZMRTMain::Load(bool reread) {
     TrayIcon1->OnMouseMove = [this](int, int) { TrayIcon1MouseMove(); };
     PopupMenu1Popup();
     TrayIcon1->LButtonPopupMenu = TrayIcon1->RButtonPopupMenu = PopupMenu();
-    TrayIcon1->OnDblClick = [] {};
+    TrayIcon1->OnDblClick = [this] { TrayIcon1DblClick(); };
   }
   if (Closing) {
     DebugOut().Outdent().Write("TZMRTMain.Load:END").WriteLn();
@@ -404,6 +410,7 @@ void TZMRTMain::Load(bool reread) {
                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, Data->Font.c_str()));
   if (Edit1) Edit1->SetFont(font_.get());
   SetFont(font_.get());
+  ApplyHintFont();
 
   layout_->Arrange(IconImage ? IconImage->Handle() : nullptr);
 
@@ -543,7 +550,8 @@ void TZMRTMain::CopyDataReceived(TEasyCopyDataHandler* handler, const std::strin
     lines.SetText(text);
     DebugOut().WriteStrings(&lines);
     previousWindow_ = GetForegroundWindow();
-    if (lines.IndexOf("/CaretPos") >= 0) previousCaret_ = GetPreviousWindowCaretPos(previousWindow_);
+    if (lines.IndexOf("/CaretPos") >= 0)
+      previousCaret_ = GetPreviousWindowCaretPos(previousWindow_, ApplicationWindow(), services_.GuiThreadInfo);
     if (Parser) Parser->Parse(&lines, reinterpret_cast<uintptr_t>(sender));
   } else {
     ForuceFocus();
@@ -1349,10 +1357,16 @@ void TZMRTMain::ApplicationEvents1Deactivate() {
     ShowHideActionExecute();
   if (!focusing_) {
     UpdateStatus();
-    SetStateColor(-1);  // the inactive look is the colour set's business
+    InactiveLook();
     if (Data->TransParentMode != 2) SetTranslucent(true);
   }
   SaveSettings();
+}
+
+// The input box in the window's colour; the next activation applies the
+// colour set again.
+void TZMRTMain::InactiveLook() {
+  if (Edit1) Edit1->SetColors(Edit1->HasColors() ? Edit1->TextColor() : GetSysColor(COLOR_WINDOWTEXT), windowColor_);
 }
 
 void TZMRTMain::ApplicationEvents1Idle(bool& done) {
@@ -1569,6 +1583,7 @@ void TZMRTMain::ApplyEditSettings() {
   e.Data().RomajiOnlyUpper = Data->RomajiMatchOnlyUpper;
   e.SetHistory(&Data->History);
   e.UseHistory = Data->UseHistory;
+  e.AddSimpleHistory = Data->AddSimpleHistory;
   e.HistoryMax = Data->HistoryCount;
   e.AutoComplete = Data->UseAutoComplete;
   e.AutoDecision = Data->AutoDecision;
@@ -1595,7 +1610,12 @@ void TZMRTMain::ApplyEditSettings() {
   e.TabMode = Data->TabMode;
 }
 
-void TZMRTMain::ResetIcon() { DebugOut().Write("TZMRTMain.ResetIcon").WriteLn(); }
+void TZMRTMain::ResetIcon() {
+  DebugOut().Write("TZMRTMain.ResetIcon").WriteLn();
+  if (!IconImage) return;
+  IconImage->SetIcon("%IconDir\\main.ico", 0);
+  IconImage->Reload();  // loaded again, even when it is what the picture shows
+}
 
 // ==== Status line, colours and menus =======================================
 
@@ -1804,6 +1824,20 @@ void TZMRTMain::IconImageMouseMove() {
   else
     SetIconHint("クリック : " + WithoutAmpersands(menu_->Action(TLauncherMenu::miExecute).Caption()) +
                 "\r\nドラッグ : ウィンドウを登録");
+}
+
+// The hint is fixed-pitch, in the face of the Font setting, at its own size.
+void TZMRTMain::ApplyHintFont() {
+  if (!Hints.Handle() || !Data) return;
+  LOGFONTA lf = {};
+  HFONT current = reinterpret_cast<HFONT>(SendMessageA(Hints.Handle(), WM_GETFONT, 0, 0));
+  if (!current || !GetObjectA(current, sizeof lf, &lf)) GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+  lf.lfPitchAndFamily = static_cast<BYTE>((lf.lfPitchAndFamily & 0xF0) | FIXED_PITCH);
+  lstrcpynA(lf.lfFaceName, Data->Font.c_str(), LF_FACESIZE);
+  core::TUniqueFont font(CreateFontIndirectA(&lf));
+  if (!font) return;
+  SendMessageA(Hints.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+  hintFont_ = std::move(font);  // the previous one only now, once the tips no longer use it
 }
 
 // A tip that shows changes at once.

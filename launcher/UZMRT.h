@@ -25,6 +25,7 @@
 #include "launcher/KeyWordEdit.h"
 #include "launcher/LauncherStatus.h"
 #include "launcher/ParseParam.h"
+#include "launcher/WindowUtils.h"
 #include "ui/ActionList.h"
 #include "ui/Application.h"
 #include "ui/Event.h"
@@ -75,6 +76,8 @@ struct TLauncherServices {
   // The input method that says whether the input box's conversion is open
   // (the system's when null).
   std::shared_ptr<IInputMethod> InputMethod;
+  // The caret helper's thread information (the system's when null).
+  TGuiThreadInfo GuiThreadInfo = nullptr;
 };
 TLauncherServices DefaultLauncherServices();
 
@@ -259,6 +262,7 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
   bool LimitTestPasses();
   IInputMethod& InputMethod();
   void SetTranslucent(bool on);
+  void InactiveLook();
   void ClearInput();
 
   // ---- Status line, colours, menus and hints ----
@@ -285,6 +289,7 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
   void N8Click();
   void EditKeywordActionExecute();
   void SetHint(const std::string& text);
+  void ApplyHintFont();
   // Takes the icon picture away with its tip.
   void DropIconImage();
   void SetIconHint(const std::string& text);
@@ -318,4 +323,5 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
   COLORREF statusTextColor_ = GetSysColor(COLOR_WINDOWTEXT);
   core::TUniqueIcon trayIconImage_;
   core::TUniqueFont font_;
+  core::TUniqueFont hintFont_;
 };

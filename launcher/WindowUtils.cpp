@@ -29,7 +29,7 @@ int GetWindowTextHeight(HWND window) {
   return GetTextMetricsA(dc.get(), &tm) ? tm.tmHeight : 0;
 }
 
-POINT GetPreviousWindowCaretPos(HWND window, HWND returnTo) {
+POINT GetPreviousWindowCaretPos(HWND window, HWND returnTo, TGuiThreadInfo threadInfo) {
   POINT result{-1, -1};
   DWORD own = GetCurrentThreadId();
   DWORD other = GetWindowThreadProcessId(window, nullptr);
@@ -37,7 +37,7 @@ POINT GetPreviousWindowCaretPos(HWND window, HWND returnTo) {
 
   GUITHREADINFO info = {};
   info.cbSize = sizeof info;
-  if (GetGUIThreadInfo(other, &info)) {
+  if ((threadInfo ? threadInfo : GetGUIThreadInfo)(other, &info)) {
     char text[256] = {};
     GetWindowTextA(window, text, sizeof text);
     int height = std::abs(info.rcCaret.bottom - info.rcCaret.top);
@@ -51,17 +51,24 @@ POINT GetPreviousWindowCaretPos(HWND window, HWND returnTo) {
     return result;
   }
 
-  core::AttachedInput attached(own, other);
-  if (attached.Attached()) {
-    SetForegroundWindow(window);
-    HWND focus = GetFocus();
-    POINT p;
-    if (focus && GetWindowThreadProcessId(focus, nullptr) != own && GetCaretPos(&p) && ClientToScreen(focus, &p)) {
-      p.y += GetWindowTextHeight(window);
-      result = p;
+  bool tookFront = false;
+  {
+    core::AttachedInput attached(own, other);
+    if (attached.Attached()) {
+      tookFront = true;
+      SetForegroundWindow(window);
+      HWND focus = GetFocus();
+      POINT p;
+      if (focus && GetWindowThreadProcessId(focus, nullptr) != own && GetCaretPos(&p) && ClientToScreen(focus, &p)) {
+        p.y += GetWindowTextHeight(window);
+        result = p;
+      }
+      if (returnTo) SetForegroundWindow(returnTo);
     }
-    if (returnTo) SetForegroundWindow(returnTo);
   }
+  // Where detaching hands the foreground back to the other thread (Wine), it
+  // is given back once more.
+  if (tookFront && returnTo && GetForegroundWindow() != returnTo) SetForegroundWindow(returnTo);
   return result;
 }
 

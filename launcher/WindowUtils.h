@@ -7,9 +7,12 @@
 
 int GetWindowTextHeight(HWND window);
 // The caret of the window's thread in screen coordinates, or (-1,-1). The
-// fallback briefly brings the window to the front and then gives the foreground
-// to returnTo (the launcher's application window).
-POINT GetPreviousWindowCaretPos(HWND window, HWND returnTo = nullptr);
+// fallback, when the thread's information cannot be had, briefly brings the
+// window to the front and then gives the foreground to returnTo (the
+// launcher's application window). threadInfo stands in for the system's
+// GetGUIThreadInfo when given.
+using TGuiThreadInfo = BOOL(WINAPI*)(DWORD thread, GUITHREADINFO* info);
+POINT GetPreviousWindowCaretPos(HWND window, HWND returnTo = nullptr, TGuiThreadInfo threadInfo = nullptr);
 bool IsWindowOnDesktop(HWND window, bool overlap);
 bool IsWindowInsideDesktop(HWND window);
 void KeepWindowOnDesktop(HWND window);

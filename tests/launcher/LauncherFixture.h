@@ -61,6 +61,7 @@ class LauncherWindow : public ::testing::Test {
   TZMRTMain& Make(const TStringList& params = {}) {
     TLauncherServices services;
     services.TrayShell = &shell;
+    services.GuiThreadInfo = guiThreadInfo;
     services.StartProgram = [this](const std::string& file, const std::string& params, DWORD&) {
       starts.push_back({file, params});
       return true;
@@ -91,6 +92,7 @@ class LauncherWindow : public ::testing::Test {
   std::vector<ShellCall> shellCalls;
   int beeps = 0;
   bool realShell = false;  // shell starts and beeps for real
+  TGuiThreadInfo guiThreadInfo = nullptr;  // the system's
   double now = 46000.5;  // the window's clock, in days; tests move it
   std::unique_ptr<TZMRTMain> main;
 

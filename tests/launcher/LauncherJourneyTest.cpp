@@ -4,6 +4,8 @@
 // status line as the debug log names it, files in the data folder).
 #include "tests/launcher/LauncherJourneyFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 // What Enter runs is what the box shows, however the text came to be there.
@@ -239,6 +241,140 @@ TEST_F(LauncherJourney, FiftyRoundsOfTypingCompletingAndDeleting) {
     ASSERT_TRUE(Alive()) << "the launcher died";
     ASSERT_FALSE(ShowsADialog()) << "an error box";
   }
+}
+
+// Wine shows the notification area as a window of its own ("Wine System
+// Tray"), each icon a child window of it. The icons there now.
+std::vector<HWND> TrayIconWindows() {
+  std::vector<HWND> icons;
+  HWND tray = FindWindowA(nullptr, "Wine System Tray");
+  for (HWND icon = tray ? FindWindowExA(tray, nullptr, "__winex11_tray_icon", nullptr) : nullptr; icon;
+       icon = FindWindowExA(tray, icon, "__winex11_tray_icon", nullptr))
+    icons.push_back(icon);
+  return icons;
+}
+
+POINT Middle(HWND w) {
+  RECT r = {};
+  GetWindowRect(w, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The tray icon as a person uses it: a double click shows the hidden window
+// and hides the shown one; a single click opens the popup menu.
+TEST_F(LauncherJourney, TrayIconDoubleClickShowsAndHidesAndAClickOpensTheMenu) {
+  Settings("UseTaskTray=1\r\nHideTaskIcon=0\r\n");
+  const std::vector<HWND> before = TrayIconWindows();
+  Start();
+  HWND icon = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (HWND w : TrayIconWindows())
+      if (std::find(before.begin(), before.end(), w) == before.end() && IsWindowVisible(w)) icon = w;
+    return icon != nullptr;
+  })) << "no icon of the launcher in the tray";
+  const DWORD pid = GetProcessId(process);
+  auto menuShown = [&] { return realinput::ShownWindow(pid, "#32768") != nullptr; };
+  // Clicks closer together than the double-click time would be one gesture:
+  // a person's next double click comes later.
+  auto nextGesture = [&] {
+    Idle();
+    Sleep(GetDoubleClickTime() + 100);
+  };
+
+  Type("{Esc}");
+  ExpectHidden();
+  realinput::LeftClicks(Middle(icon), 2);
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(window); }, 10000)) << "the double click did not show it";
+  Idle();
+  EXPECT_FALSE(menuShown()) << "the first press's menu stays open";
+
+  nextGesture();
+  realinput::LeftClicks(Middle(icon), 2);
+  ExpectHidden();
+  EXPECT_FALSE(menuShown());
+
+  // A single click opens the menu and leaves the window as it is.
+  nextGesture();
+  realinput::LeftClicks(Middle(icon), 1);
+  ASSERT_TRUE(WaitFor(menuShown, 10000)) << "no menu";
+  EXPECT_FALSE(IsWindowVisible(window));
+  realinput::Type("{Esc}");
+  EXPECT_TRUE(WaitFor([&] { return !menuShown(); }, 10000));
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_TRUE(Alive());
+}
+
+// A keyword run alone (its name typed and Enter, nothing more) goes to the
+// history with AddSimpleHistory=1, the default; with 0 a keyword of the root
+// run alone does not, while a line with a parameter still does. The history
+// is read back from History.txt as the launcher saves it.
+class SimpleHistoryJourney : public LauncherJourney {
+ protected:
+  std::vector<std::string> History() const {
+    TStringList lines;
+    lines.SetText(Read(user + "\\History.txt"));
+    return std::vector<std::string>(lines.begin(), lines.end());
+  }
+  void RunNotepad(const std::string& settings) {
+    TKeyWordManager store(user + "\\Items", dir.path());
+    args_ = Recorder(store, "notepad");
+    store.Save();
+    Settings(settings);
+    Start();
+    Type("notepad{Enter}");
+    ASSERT_EQ(ArgsOf(args_), "");
+    ExpectHidden();
+  }
+  std::string args_;
+};
+
+TEST_F(SimpleHistoryJourney, KeywordRunAloneIsAtTheTopOfTheHistory) {
+  RunNotepad("UseHistory=1\r\n");  // AddSimpleHistory as shipped
+  EXPECT_TRUE(WaitFor([&] {
+    const auto lines = History();
+    return !lines.empty() && lines[0] == "notepad";
+  })) << Read(user + "\\History.txt");
+}
+
+TEST_F(SimpleHistoryJourney, WithoutSimpleHistoryARootKeywordRunAloneIsLeftOut) {
+  RunNotepad("UseHistory=1\r\nAddSimpleHistory=0\r\n");
+  fileio::DeleteFileAt(args_);
+  CallUp();
+  Type("notepad x{Enter}");
+  ASSERT_EQ(ArgsOf(args_), "x");
+  ExpectHidden();
+  ASSERT_TRUE(WaitFor([&] {
+    const auto lines = History();
+    return !lines.empty() && lines[0] == "notepad x";
+  })) << Read(user + "\\History.txt");
+  const auto lines = History();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "notepad"), 0) << Read(user + "\\History.txt");
+}
+
+// F1, as the menu's "ヘルプ\tF1" says, opens the help page; without one the
+// launcher says where it looked.
+TEST_F(LauncherJourney, F1SaysTheHelpPageIsMissing) {
+  Settings("");
+  Start();
+  Type("{F1}");
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = realinput::ShownWindow(GetProcessId(process), "#32770")) != nullptr; }, 10000))
+      << "no message";
+  std::string texts;
+  for (HWND w = FindWindowExA(box, nullptr, "Static", nullptr); w; w = FindWindowExA(box, w, "Static", nullptr)) {
+    char text[512] = {};
+    SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    texts += text;
+  }
+  const std::string page = "\\Files\\doc\\window\\main.html";
+  EXPECT_EQ(texts.rfind("ヘルプが見つかりません - ", 0), 0u) << texts;
+  EXPECT_TRUE(texts.size() > page.size() && texts.compare(texts.size() - page.size(), page.size(), page) == 0) << texts;
+  char caption[64] = {};
+  GetWindowTextA(box, caption, sizeof caption);
+  EXPECT_STREQ(caption, "quorvane");
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10000));
+  EXPECT_TRUE(Alive());
 }
 
 }  // namespace

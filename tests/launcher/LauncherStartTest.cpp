@@ -207,6 +207,8 @@ TEST_F(LauncherProgram, MissingItemsStartsTheEditorSetupAndEnds) {
   const std::string line = ReadTextFile(args);
   EXPECT_NE(line.find("QVEditor.exe"), std::string::npos) << line;
   EXPECT_EQ(line.substr(line.size() - 13), "/setting /new") << line;
+  // Shown as the system's default for it, not forced to the normal state.
+  EXPECT_EQ(ReadTextFile(dir / "Files\\show.txt"), std::to_string(SW_SHOWDEFAULT));
 }
 
 TEST_F(LauncherProgram, RunCommandRunsTheKeywordAndReLoadSeesAChangedGroupFile) {

@@ -122,6 +122,8 @@ TEST_F(Priority, BlockingRules) {
       {"lower matches as well: blocked", "PriorityHP=3\tComplementedWord=ab", "abd", true, false},
       {"any remembered text blocks", "PriorityHP=1\tComplementedWord=zz,ab", "abd", true, false},
       {"lower does not match at all: passes", "PriorityHP=3\tComplementedWord=ab", "qq", true, true},
+      // Matching no better than the upper keyword blocks, also when neither matches.
+      {"neither matches the remembered text: blocked", "PriorityHP=3\tComplementedWord=zz", "qq", true, false},
       {"no points: passes", "PriorityHP=0\tComplementedWord=ab", "abd", true, true},
       {"no remembered text: passes", "PriorityHP=3", "abd", true, true},
       {"blocking off: passes", "PriorityHP=3\tComplementedWord=ab", "abd", false, true},

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "tests/support/TestWindow.h"
 
@@ -183,6 +186,77 @@ TEST(TrayIcon, EventsAndMenusFromTheCallbackMessage) {
   tray.SetVisible(false);
   EXPECT_EQ(shell.calls.back(), static_cast<DWORD>(NIM_DELETE));
   DestroyMenu(menu);
+}
+
+// A double click of the left button opens the menu with its first press; the
+// second press ends the menu and shows or hides instead, whether the tray
+// reports it (a double click) or the menu's loop takes it (a press next to
+// the first within the double-click time).
+TEST(TrayIcon, DoubleClickWhileTheFirstPressOpensTheMenu) {
+  FakeShell shell;
+  TTrayIcon tray(&shell, true);
+  HMENU menu = CreatePopupMenu();
+  tray.LButtonPopupMenu = menu;
+  std::vector<std::string> events;
+  tray.OnDblClick = [&] { events.push_back("double"); };
+  TTaskTrayIcon& icon = tray.TaskTray();
+  auto pressAt = [](POINT p, DWORD time) {
+    MSG m = {};
+    m.message = WM_LBUTTONDOWN;
+    m.pt = p;
+    m.time = time;
+    return CallMsgFilterA(&m, MSGF_MENU) != FALSE;  // true: the press is taken from the menu
+  };
+  const struct {
+    const char* name;
+    std::function<void(POINT at)> duringMenu;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"the tray reports the double click",
+       [&](POINT) { Send(icon, WM_LBUTTONDBLCLK); }, {"menu", "double"}},
+      {"the menu's loop gets the second press",
+       [&](POINT at) { EXPECT_TRUE(pressAt(at, GetTickCount())); }, {"menu", "double"}},
+      {"a press elsewhere belongs to the menu",
+       [&](POINT at) { EXPECT_FALSE(pressAt({at.x + 40, at.y + 40}, GetTickCount())); }, {"menu"}},
+      {"a press after the double-click time belongs to the menu",
+       [&](POINT at) { EXPECT_FALSE(pressAt(at, GetTickCount() + GetDoubleClickTime() + 50)); }, {"menu"}},
+      {"a second press reported by the tray opens no second menu",
+       [&](POINT) { Send(icon, WM_LBUTTONDOWN); }, {"menu"}},
+  };
+  for (const auto& c : cases) {
+    events.clear();
+    tray.OnTrackMenu = [&](HMENU, POINT at) {
+      events.push_back("menu");
+      c.duringMenu(at);
+    };
+    Send(icon, WM_LBUTTONDOWN);
+    EXPECT_EQ(events, c.events) << c.name;
+  }
+  // Without a menu up the press is the menu's alone.
+  MSG m = {};
+  m.message = WM_LBUTTONDOWN;
+  EXPECT_FALSE(CallMsgFilterA(&m, MSGF_MENU));
+  DestroyMenu(menu);
+}
+
+TEST(TrayIcon, SecondPressIsCloseInPlaceAndTime) {
+  const int dx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, dy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  const DWORD limit = GetDoubleClickTime();
+  const struct {
+    POINT second;
+    DWORD later;
+    bool expected;
+  } cases[] = {
+      {{100, 100}, 0, true},
+      {{100 + dx, 100 - dy}, limit, true},
+      {{100 + dx + 1, 100}, 10, false},
+      {{100, 100 + dy + 1}, 10, false},
+      {{100, 100}, limit + 1, false},
+      {{100, 100}, static_cast<DWORD>(-30), true},  // stamped before the first press was reported
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TTrayIcon::IsSecondPress({100, 100}, 5000, c.second, 5000 + c.later), c.expected)
+        << c.second.x << "," << c.second.y << " +" << static_cast<LONG>(c.later);
 }
 
 TEST(TrayIcon, RealShellTakesAndGivesBackTheIcon) {

@@ -10,6 +10,7 @@
 #include "core/ZMRTData.h"
 #include "launcher/Priority_Manager.h"
 #include "launcher/QVIconImage.h"
+#include "launcher/Taskbar.h"
 #include "tests/launcher/LauncherFixture.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/TestWindow.h"
@@ -136,6 +137,21 @@ TEST_F(LauncherBehaviour, DeactivationHidesOnlyAfterTheGuard) {
     }
     EXPECT_TRUE(counted) << "the launcher never kept the foreground";
   }
+}
+
+TEST_F(LauncherBehaviour, TrayIconDoubleClickTogglesTheWindow) {
+  TZMRTMain& m = Up("UseTaskTray=1\r\nHideTaskIcon=0\r\n");
+  Call(m);
+  ASSERT_TRUE(m.TrayIcon1);
+  auto doubleClick = [&] {
+    SendMessageA(m.TrayIcon1->TaskTray().Handle(), TTaskTrayIcon::kCallbackMessage, 1, WM_LBUTTONDBLCLK);
+  };
+  doubleClick();
+  EXPECT_TRUE(m.Hidden);
+  EXPECT_FALSE(m.Visible());
+  doubleClick();
+  EXPECT_FALSE(m.Hidden);
+  EXPECT_TRUE(m.Visible());
 }
 
 TEST_F(LauncherBehaviour, CallHotKeyInFrontHidesOnlyWithHideWhenReActivate) {
@@ -418,6 +434,136 @@ TEST_F(LauncherBehaviour, HintsAreTheTooltipsOfTheIconPictureAndOfTheSmallWindow
   TZMRTMain& normal = Make();
   normal.UpdateStatus();
   EXPECT_EQ(normal.Hint, "");
+}
+
+}  // namespace
+
+namespace {
+
+// Outside the front the box shows the window's colour: from the start when
+// the window does not force itself to the front, and after each deactivation.
+TEST_F(LauncherBehaviour, InactiveBoxTakesTheWindowColour) {
+  const COLORREF windowBack = RGB(10, 20, 30), boxBack = RGB(255, 255, 255);
+  const std::string colours = "Back_C=" + std::to_string(windowBack) + "\r\nInputBack_C=" + std::to_string(boxBack) + "\r\n";
+  for (bool force : {false, true}) {
+    TZMRTMain& m = Up(colours + (force ? "ForceFocus=1\r\n" : "ForceFocus=0\r\n"));
+    EXPECT_EQ(m.WindowColor(), windowBack);
+    EXPECT_EQ(m.Edit1->BackColor(), force ? boxBack : windowBack) << force;
+    main.reset();
+  }
+  bool counted = false;
+  for (int round = 0; round < 5 && !counted; ++round) {
+    TZMRTMain& m = Up(colours + "ForceFocus=0\r\n");
+    Call(m);
+    if (!app.Active()) continue;  // another test's window took the front
+    counted = true;
+    EXPECT_EQ(m.Edit1->BackColor(), boxBack);
+    OtherThreadWindow other;
+    EXPECT_TRUE(PumpUntil([&] { return !app.Active(); }, 15000));
+    EXPECT_EQ(m.Edit1->BackColor(), windowBack);
+  }
+  EXPECT_TRUE(counted) << "the launcher never kept the foreground";
+}
+
+TEST_F(LauncherBehaviour, HintFontIsFixedPitchInTheFontSetting) {
+  TZMRTMain& m = Up("Font=ＭＳ ゴシック\r\n");
+  ASSERT_TRUE(m.Hints.Handle());
+  HFONT font = reinterpret_cast<HFONT>(SendMessageA(m.Hints.Handle(), WM_GETFONT, 0, 0));
+  LOGFONTA lf = {};
+  ASSERT_TRUE(font && GetObjectA(font, sizeof lf, &lf));
+  EXPECT_STREQ(lf.lfFaceName, "ＭＳ ゴシック");
+  EXPECT_EQ(lf.lfPitchAndFamily & 3, FIXED_PITCH);
+  // A reload takes a changed setting.
+  Settings("showicon=0\r\nFont=ＭＳ 明朝\r\n");
+  m.Load(true);
+  font = reinterpret_cast<HFONT>(SendMessageA(m.Hints.Handle(), WM_GETFONT, 0, 0));
+  ASSERT_TRUE(font && GetObjectA(font, sizeof lf, &lf));
+  EXPECT_STREQ(lf.lfFaceName, "ＭＳ 明朝");
+}
+
+TEST_F(LauncherBehaviour, SimpleHistoryFollowsTheSetting) {
+  const struct {
+    const char* settings;
+    bool kept;
+  } cases[] = {{"", true}, {"AddSimpleHistory=1\r\n", true}, {"AddSimpleHistory=0\r\n", false}};
+  for (const auto& c : cases) {
+    TZMRTMain& m = Up(c.settings);
+    EXPECT_EQ(m.Edit1->AddSimpleHistory, c.kept) << c.settings;
+    m.Edit1->AddHistoryLine("alpha");  // a keyword of the root, run alone
+    EXPECT_EQ(m.Data->History.IndexOf("alpha") == 0, c.kept) << c.settings;
+    main.reset();
+  }
+}
+
+// The caret helper's fallback brings the other window to the front to read
+// its caret, then gives the foreground back to the launcher.
+BOOL WINAPI NoThreadInfo(DWORD, GUITHREADINFO*) { return FALSE; }
+
+TEST_F(LauncherBehaviour, CaretFallbackGivesTheForegroundBack) {
+  guiThreadInfo = NoThreadInfo;
+  bool counted = false;
+  for (int round = 0; round < 5 && !counted; ++round) {
+    TZMRTMain& m = Up("");
+    OtherThreadWindow other;
+    HWND front = GetForegroundWindow();
+    if (!front || GetWindowThreadProcessId(front, nullptr) == GetCurrentThreadId()) continue;
+    counted = true;
+    SendCopyData(m.Handle(), 1, std::string("/CaretPos\r\n/noActivate\0", 24));
+    EXPECT_TRUE(PumpUntil([&] { return GetWindowThreadProcessId(GetForegroundWindow(), nullptr) == GetCurrentThreadId(); },
+                          3000))
+        << "the other window kept the foreground";
+    main.reset();
+  }
+  EXPECT_TRUE(counted) << "the other window never took the foreground";
+}
+
+// "/New" has the icon picture load the launcher's own icon again, also while
+// the window is still starting (when the reload it asks for is skipped).
+TEST_F(LauncherBehaviour, NewResetsTheIconPicture) {
+  for (bool starting : {true, false}) {
+    WriteTextFile(user + "\\Items\\%.vane", Row("alpha"));
+    Settings("showicon=1\r\nWindowLeft=100\r\nWindowTop=100\r\n");
+    TZMRTMain& m = Make();
+    m.Starting = starting;
+    ASSERT_TRUE(m.IconImage);
+    m.IconImage->SetIcon("%IconDir\\New.ico", 0);
+    SendCopyData(m.Handle(), 1, std::string("/New\0", 5));
+    ASSERT_TRUE(m.IconImage);
+    EXPECT_EQ(m.IconImage->RequestedPath(), "%IconDir\\main.ico") << starting;
+    main.reset();
+  }
+}
+
+// LimitComplete: a candidate that ends in "/" (a group) or "\" (a folder) is
+// taken into the box after LimitComplete_time ms; any other waits for the user.
+TEST_F(LauncherBehaviour, LimitCompleteTakesAGroupCandidateAfterThePause) {
+  WriteTextFile(user + "\\Items\\%.vane", Row("alpha") + "tools\tType=5\r\n");
+  WriteTextFile(user + "\\Items\\tools.vane", Row("one"));
+  Settings("showicon=0\r\nWindowLeft=100\r\nWindowTop=100\r\nLimitComplete=1\r\nLimitComplete_time=50\r\n"
+           "LimitComplete_One=0\r\n");
+  TZMRTMain& m = Make();
+  m.Starting = false;
+  Call(m);
+  const struct {
+    const char* typed;
+    const char* completed;  // the box after the pause, the caret at its end
+    bool taken;
+  } cases[] = {{"too", "tools/", true}, {"alp", "alpha", false}};
+  for (const auto& c : cases) {
+    m.Edit1->SetText("");
+    m.Edit1->Focus();
+    SendTypedText(m.Edit1->Handle(), c.typed);
+    m.Edit1->KeywordChange();  // the box parses outside typing, as after a pause
+    m.KeywordChanged();
+    ASSERT_NE(m.CurrentItem(), nullptr) << c.typed;
+    const bool taken = PumpUntil(
+        [&] {
+          if (!app.Active()) ForceForegroundWindow(m.Handle());
+          return m.Edit1->Text() == c.completed && m.Edit1->SelLength() == 0;
+        },
+        c.taken ? 3000 : 300);
+    EXPECT_EQ(taken, c.taken) << c.typed << ": " << m.Edit1->Text() << " sel " << m.Edit1->SelLength();
+  }
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ WORD NamedKey(const std::string& name) {
     WORD vk;
   } table[] = {{"Enter", VK_RETURN}, {"Tab", VK_TAB},   {"Esc", VK_ESCAPE}, {"BS", VK_BACK},
                {"Del", VK_DELETE},   {"Down", VK_DOWN}, {"Up", VK_UP},      {"Left", VK_LEFT},
-               {"Right", VK_RIGHT},  {"Home", VK_HOME}, {"End", VK_END}};
+               {"Right", VK_RIGHT},  {"Home", VK_HOME}, {"End", VK_END},  {"F1", VK_F1}};
   for (const auto& e : table)
     if (name == e.name) return e.vk;
   return 0;
@@ -138,6 +138,21 @@ void PointerTo(POINT screen) {
   in.mi.dy = static_cast<LONG>((screen.y * 65535.0) / (GetSystemMetrics(SM_CYSCREEN) - 1) + 0.5);
   in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &in, sizeof in);
+}
+
+void LeftClicks(POINT screen, int count) {
+  PointerTo(screen);
+  Sleep(50);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) Sleep(40);  // well within the double-click time
+    for (DWORD flags : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+      INPUT in = {};
+      in.type = INPUT_MOUSE;
+      in.mi.dwFlags = flags;
+      SendInput(1, &in, sizeof in);
+      Sleep(20);
+    }
+  }
 }
 
 HWND ShownWindow(DWORD processId, const char* className) {

@@ -23,7 +23,7 @@ void Chord(const std::vector<WORD>& keys);
 // keyboard, with Shift where the character needs it.
 void Char(char c);
 // A key script: plain characters as Char, and names in braces as keys:
-// {Enter} {Tab} {Esc} {BS} {Del} {Down} {Up} {Left} {Right} {Home} {End},
+// {Enter} {Tab} {Esc} {BS} {Del} {Down} {Up} {Left} {Right} {Home} {End} {F1},
 // {^A} for Ctrl with a letter.
 void Type(const std::string& script);
 // The same at a person's pace: each key is held down until settle() returns,
@@ -38,5 +38,8 @@ void TypeSeen(const std::string& script, const std::function<void()>& pump);
 
 // The pointer moved for real to a point of the screen.
 void PointerTo(POINT screen);
+// The pointer moved to a point and the left button clicked there count times
+// in a row (2: a double click).
+void LeftClicks(POINT screen, int count);
 
 }  // namespace realinput
