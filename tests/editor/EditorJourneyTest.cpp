@@ -133,6 +133,33 @@ TEST_F(EditorJourney, EnterOnTheEmptyBoxOpensTheKeywordManager) {
   EXPECT_TRUE(WaitFor([&] { return !FindWindowA("TRZEditorMain", nullptr); })) << "Esc closes it";
 }
 
+TEST_F(EditorJourney, AWholePathTypedIntoTheLinkBoxIsTakenWithEnterAndTheDialogClosesWithTheNext) {
+  WriteTextFile(user + "\\Items\\%.vane", "memo\tType=0\tCommand=C:\\\\windows\\\\winhlp32.exe\r\n");
+  ASSERT_TRUE(StartEditor("Action=Edit KeyWord=memo"));
+  HWND dialog = EditorWindow("通常コマンド設定");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  // The link box by its label's access key, emptied, and a whole file's path.
+  realinput::Chord({VK_MENU, 'L'});
+  Settle(dialog);
+  TypeInto(dialog, "{End}");
+  realinput::Chord({VK_SHIFT, VK_HOME});
+  TypeInto(dialog, "{Del}C:\\windows\\notepad.exe");
+  DWORD editor = 0;
+  GetWindowThreadProcessId(dialog, &editor);
+  const HWND popup = realinput::ShownWindow(editor, "ListBox");
+  EXPECT_TRUE(popup) << "the popup lists the file";
+  TypeInto(dialog, "{Enter}");
+  EXPECT_FALSE(popup && IsWindowVisible(popup)) << "Enter hides the popup";
+  EXPECT_TRUE(IsWindow(dialog)) << "the first Enter is the box's";
+  TypeInto(dialog, "{Enter}");
+  ASSERT_TRUE(WaitFor([&] { return !EditorRuns(); })) << "the second Enter closes the dialog";
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  EXPECT_NE(lower(Items()).find("command=c:\\\\windows\\\\notepad.exe\t"), std::string::npos) << Items();
+}
+
 // A box of the editor's with that caption, shown and in front.
 HWND FrontBox(const char* caption) {
   HWND w = nullptr;
