@@ -5,6 +5,7 @@
 #include "tests/launcher/LauncherJourneyFixture.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cctype>
 
@@ -158,6 +159,47 @@ TEST_F(EditorJourney, AWholePathTypedIntoTheLinkBoxIsTakenWithEnterAndTheDialogC
     return text;
   };
   EXPECT_NE(lower(Items()).find("command=c:\\\\windows\\\\notepad.exe\t"), std::string::npos) << Items();
+}
+
+TEST_F(EditorJourney, ALibraryTypedQuicklyIntoTheIconChooserIsListedSoonAfterTheLastKey) {
+  WriteTextFile(user + "\\Items\\%.vane", "memo\tType=0\tCommand=C:\\\\windows\\\\notepad.exe\r\n");
+  const std::string library = "C:\\windows\\system32\\shell32.dll";
+  const UINT icons = ExtractIconExA(library.c_str(), -1, nullptr, nullptr, 0);
+  ASSERT_GT(icons, 100u) << "a library with many icons";
+  ASSERT_TRUE(StartEditor("Action=Edit KeyWord=memo"));
+  HWND dialog = EditorWindow("通常コマンド設定");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  realinput::Chord({VK_CONTROL, 'I'});
+  HWND chooser = EditorWindow("アイコンの変更");
+  ASSERT_TRUE(chooser) << Describe(GetForegroundWindow());
+  HWND view = FindWindowExA(chooser, nullptr, "SysListView32", nullptr);
+  HWND box = FindWindowExA(chooser, nullptr, "Edit", nullptr);
+  ASSERT_TRUE(view && box);
+  // The box holds the keyword's program: emptied first.
+  TypeInto(chooser, "{End}");
+  realinput::Chord({VK_SHIFT, VK_HOME});
+  TypeInto(chooser, "{Del}");
+  // At a quick typist's pace, without waiting for the editor.
+  for (char c : library) {
+    realinput::Char(c);
+    Sleep(60);
+  }
+  auto listed = [&] {
+    DWORD_PTR count = 0;
+    SendMessageTimeoutA(view, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 100, &count);
+    return count;
+  };
+  auto text = [&] {
+    char buffer[MAX_PATH] = {};
+    SendMessageTimeoutA(box, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, 100, nullptr);
+    return std::string(buffer);
+  };
+  // Painted again only once every key sent before is handled.
+  RECT corner = {0, 0, 1, 1};
+  InvalidateRect(box, &corner, FALSE);
+  EXPECT_TRUE(WaitFor([&] { return !GetUpdateRect(box, nullptr, FALSE) && listed() == icons; }, 5000))
+      << listed() << " of " << icons << " icons listed within 5 seconds of the last key";
+  EXPECT_TRUE(sjis::EqualsIgnoreCase(text(), library)) << text();
 }
 
 // A box of the editor's with that caption, shown and in front.
