@@ -202,6 +202,59 @@ TEST_F(EditorJourney, ALibraryTypedQuicklyIntoTheIconChooserIsListedSoonAfterThe
   EXPECT_TRUE(sjis::EqualsIgnoreCase(text(), library)) << text();
 }
 
+// The centre of an icon drawn 32 pixels wide over a background colour.
+COLORREF IconCentre(HICON icon, COLORREF back) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 32);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  HBRUSH brush = CreateSolidBrush(back);
+  RECT r = {0, 0, 32, 32};
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+  DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+  const COLORREF c = GetPixel(dc, 16, 16);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return c;
+}
+
+TEST_F(EditorJourney, TheLauncherShowsTheProgramsOwnIconForABareProgramNameAsTheEditorDoes) {
+  // As the command dialog stores a target typed as a bare program name.
+  WriteTextFile(user + "\\Items\\%.vane", "mine\tType=0\tCommand=winemine.exe\tIcon=winemine.exe\r\n");
+  char system[MAX_PATH] = {};
+  GetSystemDirectoryA(system, MAX_PATH);
+  const std::string program = std::string(system) + "\\winemine.exe";
+  ASSERT_TRUE(fileio::FileExists(program));
+  // The editor's picture of the keyword: the program's first icon.
+  HICON own = nullptr, generic = nullptr;
+  ASSERT_EQ(ExtractIconExA(program.c_str(), 0, &own, nullptr, 1), 1u);
+  SHFILEINFOA info = {};
+  SHGetFileInfoA("x.exe", FILE_ATTRIBUTE_NORMAL, &info, sizeof info, SHGFI_ICON | SHGFI_USEFILEATTRIBUTES);
+  generic = info.hIcon;
+  const COLORREF expected = IconCentre(own, RGB(255, 255, 255));
+  ASSERT_EQ(IconCentre(own, RGB(0, 0, 0)), expected) << "the centre of the program's icon is opaque";
+  ASSERT_NE(IconCentre(generic, RGB(255, 255, 255)), expected) << "the program's icon differs from the shell's";
+  DestroyIcon(own);
+  DestroyIcon(generic);
+
+  Start();
+  Type("mine");
+  HWND picture = FindWindowExA(window, nullptr, "TGetTargetExeFile", nullptr);
+  ASSERT_TRUE(picture && IsWindowVisible(picture));
+  RECT r = {};
+  GetWindowRect(picture, &r);
+  COLORREF shown = CLR_INVALID;
+  EXPECT_TRUE(WaitFor([&] {
+    HDC screen = GetDC(nullptr);
+    shown = GetPixel(screen, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ReleaseDC(nullptr, screen);
+    return shown == expected;
+  }, 5000)) << std::hex << "shown " << shown << ", the program's icon " << expected;
+}
+
 // A box of the editor's with that caption, shown and in front.
 HWND FrontBox(const char* caption) {
   HWND w = nullptr;
