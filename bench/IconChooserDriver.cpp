@@ -16,15 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTiming.h"
+
 namespace {
 
-double g_freq = 0;
-
-double NowMs() {
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) * 1000.0 / g_freq;
-}
+using bench::NowMs;
+using bench::Quantile;
+using bench::WaitFor;
 
 constexpr UINT kBoundMs = 120000;
 
@@ -61,15 +59,6 @@ std::vector<WORD> KeysOf(char c) {
   if (scan & 0x100) keys.push_back(VK_SHIFT);
   keys.push_back(static_cast<WORD>(scan & 0xFF));
   return keys;
-}
-
-template <class F>
-bool WaitFor(DWORD boundMs, F done) {
-  for (DWORD waited = 0; waited < boundMs; waited += 5) {
-    if (done()) return true;
-    Sleep(5);
-  }
-  return done();
 }
 
 // Returns once the thread of w has handled every input sent so far: a window
@@ -133,12 +122,6 @@ void Empty(HWND edit) {
   }
 }
 
-double Quantile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5))];
-}
-
 double Sum(const std::vector<double>& v) {
   double s = 0;
   for (double x : v) s += x;
@@ -148,9 +131,6 @@ double Sum(const std::vector<double>& v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  LARGE_INTEGER f;
-  QueryPerformanceFrequency(&f);
-  g_freq = static_cast<double>(f.QuadPart);
   std::string exe, dir, keyword = "memo", path = "C:\\windows\\system32\\shell32.dll";
   int rounds = 1;
   for (int i = 1; i + 1 < argc; i += 2) {

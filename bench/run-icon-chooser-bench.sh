@@ -20,20 +20,7 @@ source tests/support/wine-env.sh
 win="$QV_BUILD/win"
 cmake --build "$win" --target QVEditor icon_chooser_driver -j"$(nproc)" >/dev/null
 
-export WINEPREFIX="$QV_BUILD/wine/icon-chooser"
-rm -rf "$WINEPREFIX"
-cp -a "$QV_PRISTINE" "$WINEPREFIX"
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  qv_wine_env wineserver -k >/dev/null 2>&1 || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-qv_start_xvfb 1280x1024 121 || { echo "icon chooser bench: no Xvfb display could be started" >&2; exit 1; }
-qv_wine_env wineserver -p
-qv_wine_env wine wineboot </dev/null >/dev/null 2>&1
+qv_bench_session icon-chooser 121 || { echo "icon chooser bench: no Xvfb display could be started" >&2; exit 1; }
 
 # The install layout: the editor in Files, shared user data with one keyword.
 mkdir -p "$work/Files" "$work/Users/All Users/Items" "$work/Users/All Users/Icons"
