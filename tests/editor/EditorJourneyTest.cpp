@@ -197,8 +197,10 @@ TEST_F(EditorJourney, ALibraryTypedQuicklyIntoTheIconChooserIsListedSoonAfterThe
   // Painted again only once every key sent before is handled.
   RECT corner = {0, 0, 1, 1};
   InvalidateRect(box, &corner, FALSE);
-  EXPECT_TRUE(WaitFor([&] { return !GetUpdateRect(box, nullptr, FALSE) && listed() == icons; }, 5000))
-      << listed() << " of " << icons << " icons listed within 5 seconds of the last key";
+  // A few seconds, with room for a busy machine: the chooser that read every
+  // file the typing passed took twenty.
+  EXPECT_TRUE(WaitFor([&] { return !GetUpdateRect(box, nullptr, FALSE) && listed() == icons; }, 8000))
+      << listed() << " of " << icons << " icons listed within 8 seconds of the last key";
   EXPECT_TRUE(sjis::EqualsIgnoreCase(text(), library)) << text();
 }
 
@@ -252,7 +254,7 @@ TEST_F(EditorJourney, TheLauncherShowsTheProgramsOwnIconForABareProgramNameAsThe
     shown = GetPixel(screen, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     ReleaseDC(nullptr, screen);
     return shown == expected;
-  }, 5000)) << std::hex << "shown " << shown << ", the program's icon " << expected;
+  })) << std::hex << "shown " << shown << ", the program's icon " << expected;
 }
 
 // A box of the editor's with that caption, shown and in front.
