@@ -21,15 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTiming.h"
+
 namespace {
 
-double g_freq = 0;
-
-double NowMs() {
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) * 1000.0 / g_freq;
-}
+using bench::NowMs;
+using bench::Quantile;
+using bench::WaitFor;
 
 struct TState {
   bool Visible = false;
@@ -166,28 +164,9 @@ TSample Measure(const TTarget& t, WORD vk, const std::string& kind, FILE* raw) {
   return out;
 }
 
-double Quantile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
-
-template <class F>
-bool WaitFor(DWORD boundMs, F done) {
-  for (DWORD waited = 0; waited < boundMs; waited += 5) {
-    if (done()) return true;
-    Sleep(5);
-  }
-  return done();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  LARGE_INTEGER f;
-  QueryPerformanceFrequency(&f);
-  g_freq = static_cast<double>(f.QuadPart);
   std::string exe, dir, label = "target", rawFile;
   TTarget t;
   int rounds = 2;

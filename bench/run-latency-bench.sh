@@ -26,20 +26,7 @@ source tests/support/wine-env.sh
 win="$QV_BUILD/win"
 cmake --build "$win" --target quorvane MakeKeywordStore latency_driver latency_standin -j"$(nproc)" >/dev/null
 
-export WINEPREFIX="$QV_BUILD/wine/latency"
-rm -rf "$WINEPREFIX"
-cp -a "$QV_PRISTINE" "$WINEPREFIX"
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  qv_wine_env wineserver -k >/dev/null 2>&1 || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-qv_start_xvfb 1280x1024 120 || { echo "latency: no Xvfb display could be started" >&2; exit 1; }
-qv_wine_env wineserver -p
-qv_wine_env wine wineboot </dev/null >/dev/null 2>&1
+qv_bench_session latency 120 || { echo "latency: no Xvfb display could be started" >&2; exit 1; }
 
 winpath() { echo "Z:${1//\//\\}"; }
 # Wine's own notices (a volume label it cannot read) are left out.

@@ -775,7 +775,10 @@ void TDynamicComplete::KeyDown(WORD& key, ui::TShiftState shift) {
 }
 
 void TDynamicComplete::KeyEnter() {
-  if (!GetshowPopup()) return;
+  // A list of one row that the text already equals does not count as shown,
+  // yet it is on screen and took the key: it goes all the same, or Enter
+  // would never reach the form again.
+  if (!GetshowPopup() && !(list_ && list_->Visible())) return;
   int row = list_->ItemIndex();
   if (row >= 0) {
     std::string text = list_->Item(row);

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr std::string_view kIconDir = "%Icondir";
+// A load of the file box's icons has finished (wParam: its number).
+constexpr UINT kIconsLoadedMessage = WM_APP + 0x44;
 
 const ui::TLayoutRow kRows[] = {
     {ui::Kind<ui::TLabel>, "Label1", "", "ファイル名(&F)", 8, 8, 200, 14},
@@ -33,6 +35,9 @@ bool EndsWithAny(const std::string& path, std::initializer_list<const char*> end
     if (sjis::EndsWithIgnoreCase(path, e)) return true;
   return false;
 }
+
+// The files whose icons are listed from their resources.
+bool HoldsIcons(const std::string& path) { return EndsWithAny(path, {".exe", ".dll", ".icl", ".cpl"}); }
 
 }  // namespace
 
@@ -65,7 +70,7 @@ void TChangeIconDialog::FormCreate() {
   box.SetFileType(TFileType::ftAllFile);
   box.UseHistory = false;
   box.SetListFont("ＭＳ ゴシック", 9);  // 12 pixels at 96 DPI
-  box.OnChange = [this] { ShowIcons(); };
+  box.OnChange = [this] { FollowText(); };
   Control<ui::TLabel>("Label1").SetFocusControl(box.Handle());
 
   ui::TListView& view = IconView();
@@ -75,7 +80,8 @@ void TChangeIconDialog::FormCreate() {
 
   cancelAction_.OnExecute = [this] { SetModalResult(IDCANCEL); };
   okAction_.OnExecute = [this] { OK(); };
-  okAction_.OnUpdate = [this] { okAction_.SetEnabled(IconView().ItemIndex() >= 0); };
+  // While the icons are being read, OK waits for them (see OK).
+  okAction_.OnUpdate = [this] { okAction_.SetEnabled(IconView().ItemIndex() >= 0 || IconsPending()); };
   browseAction_.OnExecute = [this] { Browse(); };
   zOrderAction_.AutoCheck = true;
   zOrderAction_.SetShortCut(static_cast<WORD>('Z' | 0x8000));  // Alt+Z, as in the other dialogs
@@ -93,6 +99,7 @@ void TChangeIconDialog::FormCreate() {
   OnShow = [this] { FormShow(); };
   OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
   Position = ui::TPosition::ScreenCenter;
+  loader_ = std::make_unique<icon_list::TLoader>(Handle(), kIconsLoadedMessage, images_.Width());
 }
 
 void TChangeIconDialog::SetManager(TKeyWordManager* store, TKeyWordX* item) { FileBox().SetManager(store, item); }
@@ -120,6 +127,7 @@ void TChangeIconDialog::FormClose(ui::TCloseAction& action) {
   (void)action;
   // Leaving the file box closes its candidate popup.
   Control("CancelButton").Focus();
+  if (loader_) loader_->Cancel();
   onAppActivate_.Disconnect();
   onAppDeactivate_.Disconnect();
 }
@@ -144,36 +152,71 @@ std::string TChangeIconDialog::ResolvedPath(const std::string& text) {
 
 void TChangeIconDialog::ShowIcons() {
   TSilentCriticalErrors silent;  // a file on a drive without a disk
+  if (loader_) loader_->Cancel();
+  pendingFile_.clear();
   const std::string path = ResolvedPath(FileBox().Text());
-  if (EndsWithAny(path, {".exe", ".dll", ".icl", ".cpl"})) {
+  if (HoldsIcons(path)) {
     ListIconsOfFile(path);
   } else if (EndsWithAny(path, {".ico"})) {
     ShowIconFile(path);
   } else {
-    IconView().Clear();
-    images_.Clear();
+    ClearIcons();
   }
 }
 
-void TChangeIconDialog::ListIconsOfFile(const std::string& file) {
-  ui::TListView& view = IconView();
-  view.Clear();
-  images_.Clear();
-  HINSTANCE self = GetModuleHandleA(nullptr);
-  const UINT count = static_cast<UINT>(reinterpret_cast<UINT_PTR>(ExtractIconA(self, file.c_str(), static_cast<UINT>(-1))));
-  for (UINT i = 0; i < count; ++i) {
-    // The list keeps a copy; the extracted icon goes at once.
-    core::TUniqueIcon icon(ExtractIconA(self, file.c_str(), i));
-    const int image = images_.AddIcon(icon.get());
-    if (image >= 0) view.AddItem("", image);
+void TChangeIconDialog::FollowText() {
+  TSilentCriticalErrors silent;
+  const std::string path = ResolvedPath(FileBox().Text());
+  if (!HoldsIcons(path) || !loader_) {
+    ShowIcons();
+    return;
   }
+  // A change that names the same file again (a row accepted) reads nothing.
+  if (IconsPending() ? path == pendingFile_ : path == listedFile_) return;
+  // What the view shows belongs to the text no longer.
+  ClearIcons();
+  pendingFile_ = path;
+  loader_->Request(path);
+}
+
+bool TChangeIconDialog::Unhandled(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (msg != kIconsLoadedMessage) return TDropFormLite::Unhandled(msg, wParam, lParam, result);
+  if (icon_list::TImages images = loader_ ? loader_->Take(wParam) : nullptr) {
+    ShowLoadedIcons(*images);
+    listedFile_ = pendingFile_;
+    pendingFile_.clear();
+  }
+  result = 0;
+  return true;
+}
+
+void TChangeIconDialog::ClearIcons() {
+  IconView().Clear();
+  images_.Clear();
+  listedFile_.clear();
+}
+
+void TChangeIconDialog::ShowLoadedIcons(ui::TImageList& images) {
+  ClearIcons();
+  images_.Swap(images);
+  ui::TListView& view = IconView();
+  view.SetLargeImages(&images_);
+  // Items put in one by one while drawn would each arrange the view anew.
+  SendMessageA(view.Handle(), WM_SETREDRAW, FALSE, 0);
+  for (int image = 0; image < images_.Count(); ++image) view.AddItem("", image);
+  SendMessageA(view.Handle(), WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(view.Handle(), nullptr, TRUE);
   if (view.Count() > 0) view.SetItemIndex(0);
+}
+
+void TChangeIconDialog::ListIconsOfFile(const std::string& file) {
+  if (icon_list::TImages images = icon_list::LoadImages(file, images_.Width())) ShowLoadedIcons(*images);
+  listedFile_ = file;
 }
 
 void TChangeIconDialog::ShowIconFile(const std::string& file) {
   ui::TListView& view = IconView();
-  view.Clear();
-  images_.Clear();
+  ClearIcons();
   if (!fileio::FileExists(file)) return;
   core::TUniqueIcon icon(static_cast<HICON>(LoadImageA(nullptr, file.c_str(), IMAGE_ICON, 36, 36, LR_LOADFROMFILE)));
   const int image = images_.AddIcon(icon.get());
@@ -183,6 +226,12 @@ void TChangeIconDialog::ShowIconFile(const std::string& file) {
 
 void TChangeIconDialog::OK() {
   TSilentCriticalErrors silent;
+  if (IconsPending()) {
+    // OK before the icons came: they are read now, and OK stays refused
+    // when the file holds none, as it would have been.
+    ShowIcons();
+    if (IconView().ItemIndex() < 0) return;
+  }
   const std::string path = ResolvedPath(FileBox().Text());
   result_ = false;
   if (fileio::FileExists(path) && EndsWithAny(path, {".exe", ".dll", ".icl", ".ico"})) {

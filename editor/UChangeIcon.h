@@ -14,6 +14,7 @@
 #include "core/KeyWordX.h"
 #include "editor/DropTargetFormLite.h"
 #include "editor/FileNameComplete.h"
+#include "editor/IconListLoader.h"
 #include "ui/ActionList.h"
 #include "ui/Event.h"
 #include "ui/Form.h"
@@ -39,9 +40,15 @@ class TChangeIconDialog : public TDropFormLite {
   // The file the text names: "%Icondir" at its start is the icons folder;
   // otherwise keyword references are resolved.
   std::string ResolvedPath(const std::string& text);
-  // The preview of what the file box names.
+  // The preview of what the file box names, at once.
   void ShowIcons();
+  // The same as the text changes: a file's icons are listed off this thread
+  // once the typing rests (IconsPending meanwhile), an icon file at once.
+  void FollowText();
+  bool IconsPending() const { return loader_ && loader_->Pending(); }
   void ListIconsOfFile(const std::string& file);
+  // Shows the images (taking them over) as the view's items, the first selected.
+  void ShowLoadedIcons(ui::TImageList& images);
   void ShowIconFile(const std::string& file);
   // A dropped file name or text becomes the file box's text (its first line).
   void DropText(const std::string& text);
@@ -58,6 +65,8 @@ class TChangeIconDialog : public TDropFormLite {
   void FormCreate();
   void FormShow();
   void FormClose(ui::TCloseAction& action);
+  bool Unhandled(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  void ClearIcons();
   void OK();
   void Browse();
   void ZOrderChange();
@@ -72,5 +81,8 @@ class TChangeIconDialog : public TDropFormLite {
   ui::TAction browseAction_{"参照(&B)"};
   ui::TAction zOrderAction_{"最前面に表示"};
   bool result_ = false;
+  // The file whose icons the view shows, and the one they are being read of.
+  std::string listedFile_, pendingFile_;
+  std::unique_ptr<icon_list::TLoader> loader_;
   ui::TConnection onAppActivate_, onAppDeactivate_;
 };

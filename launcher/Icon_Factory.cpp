@@ -100,10 +100,13 @@ HICON TIconFactory::GetIcon(const std::string& path, int iconIndex, bool smallSi
   else if (sjis::StartsWithIgnoreCase(p, "mailto:")) stand_in = "*.eml";
   if (stand_in && Source().GetFileInfo(stand_in, FILE_ATTRIBUTE_NORMAL, info, flags)) icon = info.hIcon;
 
-  if (iconIndex > 0 && IsIconFile(p)) {
+  // Index 0 is a program's first picture, as the editor shows it: Wine's shell
+  // answers a program with its generic picture.
+  if (iconIndex >= 0 && IsIconFile(p)) {
+    const int position = iconIndex > 0 ? iconIndex - 1 : 0;
     HICON got = nullptr;
-    UINT n = smallSize ? Source().ExtractIcons(p, iconIndex - 1, nullptr, &got)
-                   : Source().ExtractIcons(p, iconIndex - 1, &got, nullptr);
+    UINT n = smallSize ? Source().ExtractIcons(p, position, nullptr, &got)
+                   : Source().ExtractIcons(p, position, &got, nullptr);
     if (n != 0 && n != UINT_MAX && got) {
       if (icon) DestroyIcon(icon);
       icon = got;

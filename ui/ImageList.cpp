@@ -1,5 +1,7 @@
 #include "ui/ImageList.h"
 
+#include <utility>
+
 namespace ui {
 
 TImageList::TImageList(int width, int height) : width_(width), height_(height) {
@@ -43,6 +45,12 @@ void TImageList::Draw(HDC dc, int x, int y, int index) const {
 
 void TImageList::SetBkColor(COLORREF color) {
   if (list_) ImageList_SetBkColor(list_, color);
+}
+
+void TImageList::Swap(TImageList& other) noexcept {
+  std::swap(list_, other.list_);
+  std::swap(width_, other.width_);
+  std::swap(height_, other.height_);
 }
 
 }  // namespace ui

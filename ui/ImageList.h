@@ -37,6 +37,9 @@ class TImageList {
   void Draw(HDC dc, int x, int y, int index) const;
   // The colour behind the images where they are transparent (CLR_NONE: none).
   void SetBkColor(COLORREF color);
+  // Exchanges the images with another list of the same size (one filled on
+  // another thread); a view showing this list must be given it again.
+  void Swap(TImageList& other) noexcept;
 
  private:
   HIMAGELIST list_ = nullptr;

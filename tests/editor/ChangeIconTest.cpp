@@ -128,6 +128,7 @@ TEST_F(ChangeIconTest, ATypedPathCompletesThroughAKeywordAndIsKeptAsTyped) {
   const bool chosen = Run(d, [&] {
     Keys("icons\\five.d");
     completed = d.FileBox().Text();
+    PumpUntil([&] { return d.IconView().Count() == 5; });  // read off the window's thread
     count = d.IconView().Count();
     Keys("{Tab}{Enter}");
   });
@@ -164,6 +165,87 @@ TEST_F(ChangeIconTest, TheIconsFolderNameIsKeptAsTyped) {
   EXPECT_TRUE(chosen);
   EXPECT_EQ(d.IconFile, "%Icondir\\circle.ico");
   EXPECT_EQ(d.IconIndex, 0);
+}
+
+TEST_F(ChangeIconTest, TheListFollowsTheTypingAndOKTakesTheTypedFile) {
+  struct Case {
+    const char* typed;
+    bool waitForIcons;
+    int listed;
+  } cases[] = {
+      // The icons come once the typing rests; the next file's replace them.
+      {"%Icondir\\five.dll", true, 5},
+      // OK at once: the icons are read for it if they have not come yet.
+      {"%Icondir\\five.dll{Tab}{Enter}", false, 5},
+      {"%Icondir\\circle.ico", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    TChangeIconDialog d;
+    int listed = -1;
+    const bool chosen = Run(d, [&] {
+      Keys(c.typed);
+      if (c.waitForIcons) EXPECT_TRUE(PumpUntil([&] { return d.IconView().Count() == c.listed; }));
+      listed = d.IconView().Count();
+      if (d.ModalResult() == 0) Keys("{Tab}{Enter}");
+    });
+    EXPECT_EQ(listed, c.listed);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(d.IconIndex, 0);
+    EXPECT_TRUE(sjis::StartsWith(c.typed, d.IconFile)) << d.IconFile;
+  }
+}
+
+// The loader on its own: only the newest request is taken. Its notices are
+// kept by a window of this thread.
+TEST_F(ChangeIconTest, TheLoaderHandsOverTheNewestRequestOnly) {
+  constexpr UINT kDone = WM_APP + 1;
+  static std::vector<WPARAM> notices;
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = [](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (msg == kDone) notices.push_back(wp);
+    return DefWindowProcA(w, msg, wp, lp);
+  };
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "QvIconLoaderNotices";
+  RegisterClassA(&wc);
+  HWND window = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+  ASSERT_TRUE(window);
+  {
+    icon_list::TLoader loader(window, kDone, 32);
+    struct Case {
+      std::vector<std::string> files;  // requested in turn; the last one counts
+      int images;
+    } cases[] = {
+        {{icons + "\\five.dll"}, 5},
+        {{icons + "\\five.dll", icons + "\\none.dll"}, 0},
+        {{icons + "\\none.dll", icons + "\\five.cpl"}, 5},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.files.back());
+      notices.clear();
+      unsigned newest = 0;
+      for (const std::string& f : c.files) newest = loader.Request(f);
+      EXPECT_TRUE(loader.Pending());
+      icon_list::TImages taken;
+      EXPECT_TRUE(PumpUntil([&] {
+        for (WPARAM n : notices) {
+          icon_list::TImages images = loader.Take(n);
+          EXPECT_TRUE(!images || n == newest) << "an older request was handed over";
+          if (images) taken = std::move(images);
+        }
+        notices.clear();
+        return taken != nullptr;
+      }));
+      ASSERT_TRUE(taken);
+      EXPECT_EQ(taken->Count(), c.images);
+      EXPECT_FALSE(loader.Pending());
+    }
+    loader.Request(icons + "\\five.dll");
+    loader.Cancel();
+    EXPECT_FALSE(loader.Pending());
+  }
+  DestroyWindow(window);
 }
 
 TEST_F(ChangeIconTest, NoIconToShowLeavesOKDisabledAndNothingChosen) {

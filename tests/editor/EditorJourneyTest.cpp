@@ -5,6 +5,7 @@
 #include "tests/launcher/LauncherJourneyFixture.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cctype>
 
@@ -131,6 +132,129 @@ TEST_F(EditorJourney, EnterOnTheEmptyBoxOpensTheKeywordManager) {
   EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 2) << "the group and its keyword";
   TypeInto(manager, "{Esc}");
   EXPECT_TRUE(WaitFor([&] { return !FindWindowA("TRZEditorMain", nullptr); })) << "Esc closes it";
+}
+
+TEST_F(EditorJourney, AWholePathTypedIntoTheLinkBoxIsTakenWithEnterAndTheDialogClosesWithTheNext) {
+  WriteTextFile(user + "\\Items\\%.vane", "memo\tType=0\tCommand=C:\\\\windows\\\\winhlp32.exe\r\n");
+  ASSERT_TRUE(StartEditor("Action=Edit KeyWord=memo"));
+  HWND dialog = EditorWindow("通常コマンド設定");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  // The link box by its label's access key, emptied, and a whole file's path.
+  realinput::Chord({VK_MENU, 'L'});
+  Settle(dialog);
+  TypeInto(dialog, "{End}");
+  realinput::Chord({VK_SHIFT, VK_HOME});
+  TypeInto(dialog, "{Del}C:\\windows\\notepad.exe");
+  DWORD editor = 0;
+  GetWindowThreadProcessId(dialog, &editor);
+  const HWND popup = realinput::ShownWindow(editor, "ListBox");
+  EXPECT_TRUE(popup) << "the popup lists the file";
+  TypeInto(dialog, "{Enter}");
+  EXPECT_FALSE(popup && IsWindowVisible(popup)) << "Enter hides the popup";
+  EXPECT_TRUE(IsWindow(dialog)) << "the first Enter is the box's";
+  TypeInto(dialog, "{Enter}");
+  ASSERT_TRUE(WaitFor([&] { return !EditorRuns(); })) << "the second Enter closes the dialog";
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  EXPECT_NE(lower(Items()).find("command=c:\\\\windows\\\\notepad.exe\t"), std::string::npos) << Items();
+}
+
+TEST_F(EditorJourney, ALibraryTypedQuicklyIntoTheIconChooserIsListedSoonAfterTheLastKey) {
+  WriteTextFile(user + "\\Items\\%.vane", "memo\tType=0\tCommand=C:\\\\windows\\\\notepad.exe\r\n");
+  const std::string library = "C:\\windows\\system32\\shell32.dll";
+  const UINT icons = ExtractIconExA(library.c_str(), -1, nullptr, nullptr, 0);
+  ASSERT_GT(icons, 100u) << "a library with many icons";
+  ASSERT_TRUE(StartEditor("Action=Edit KeyWord=memo"));
+  HWND dialog = EditorWindow("通常コマンド設定");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  realinput::Chord({VK_CONTROL, 'I'});
+  HWND chooser = EditorWindow("アイコンの変更");
+  ASSERT_TRUE(chooser) << Describe(GetForegroundWindow());
+  HWND view = FindWindowExA(chooser, nullptr, "SysListView32", nullptr);
+  HWND box = FindWindowExA(chooser, nullptr, "Edit", nullptr);
+  ASSERT_TRUE(view && box);
+  // The box holds the keyword's program: emptied first.
+  TypeInto(chooser, "{End}");
+  realinput::Chord({VK_SHIFT, VK_HOME});
+  TypeInto(chooser, "{Del}");
+  // At a quick typist's pace, without waiting for the editor.
+  for (char c : library) {
+    realinput::Char(c);
+    Sleep(60);
+  }
+  auto listed = [&] {
+    DWORD_PTR count = 0;
+    SendMessageTimeoutA(view, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 100, &count);
+    return count;
+  };
+  auto text = [&] {
+    char buffer[MAX_PATH] = {};
+    SendMessageTimeoutA(box, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, 100, nullptr);
+    return std::string(buffer);
+  };
+  // Painted again only once every key sent before is handled.
+  RECT corner = {0, 0, 1, 1};
+  InvalidateRect(box, &corner, FALSE);
+  // A few seconds, with room for a busy machine: the chooser that read every
+  // file the typing passed took twenty.
+  EXPECT_TRUE(WaitFor([&] { return !GetUpdateRect(box, nullptr, FALSE) && listed() == icons; }, 8000))
+      << listed() << " of " << icons << " icons listed within 8 seconds of the last key";
+  EXPECT_TRUE(sjis::EqualsIgnoreCase(text(), library)) << text();
+}
+
+// The centre of an icon drawn 32 pixels wide over a background colour.
+COLORREF IconCentre(HICON icon, COLORREF back) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 32);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  HBRUSH brush = CreateSolidBrush(back);
+  RECT r = {0, 0, 32, 32};
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+  DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+  const COLORREF c = GetPixel(dc, 16, 16);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return c;
+}
+
+TEST_F(EditorJourney, TheLauncherShowsTheProgramsOwnIconForABareProgramNameAsTheEditorDoes) {
+  // As the command dialog stores a target typed as a bare program name.
+  WriteTextFile(user + "\\Items\\%.vane", "mine\tType=0\tCommand=winemine.exe\tIcon=winemine.exe\r\n");
+  char system[MAX_PATH] = {};
+  GetSystemDirectoryA(system, MAX_PATH);
+  const std::string program = std::string(system) + "\\winemine.exe";
+  ASSERT_TRUE(fileio::FileExists(program));
+  // The editor's picture of the keyword: the program's first icon.
+  HICON own = nullptr, generic = nullptr;
+  ASSERT_EQ(ExtractIconExA(program.c_str(), 0, &own, nullptr, 1), 1u);
+  SHFILEINFOA info = {};
+  SHGetFileInfoA("x.exe", FILE_ATTRIBUTE_NORMAL, &info, sizeof info, SHGFI_ICON | SHGFI_USEFILEATTRIBUTES);
+  generic = info.hIcon;
+  const COLORREF expected = IconCentre(own, RGB(255, 255, 255));
+  ASSERT_EQ(IconCentre(own, RGB(0, 0, 0)), expected) << "the centre of the program's icon is opaque";
+  ASSERT_NE(IconCentre(generic, RGB(255, 255, 255)), expected) << "the program's icon differs from the shell's";
+  DestroyIcon(own);
+  DestroyIcon(generic);
+
+  Start();
+  Type("mine");
+  HWND picture = FindWindowExA(window, nullptr, "TGetTargetExeFile", nullptr);
+  ASSERT_TRUE(picture && IsWindowVisible(picture));
+  RECT r = {};
+  GetWindowRect(picture, &r);
+  COLORREF shown = CLR_INVALID;
+  EXPECT_TRUE(WaitFor([&] {
+    HDC screen = GetDC(nullptr);
+    shown = GetPixel(screen, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ReleaseDC(nullptr, screen);
+    return shown == expected;
+  })) << std::hex << "shown " << shown << ", the program's icon " << expected;
 }
 
 // A box of the editor's with that caption, shown and in front.

@@ -137,10 +137,9 @@ TEST_F(IconCacheTest, AnExtractedIconOutOfRecentKeysIsFoundWithoutASecondAppend)
 
 TEST_F(IconCacheTest, ProgramsAreExtractedOtherFilesAreIndexedByTheShell) {
   const std::string exe = dir_ / "tool.exe";
-  EXPECT_EQ(Ask(exe, 0, 32), 0);  // the shell's icon of the file, appended
-  EXPECT_TRUE(fake_.extracts.empty());
+  EXPECT_EQ(Ask(exe, 0, 32), 0);  // its first icon, appended
   EXPECT_EQ(Ask(exe, 2, 32), 1);  // its second icon
-  EXPECT_EQ(fake_.extracts, std::vector<std::string>{exe + "#1"});
+  EXPECT_EQ(fake_.extracts, (std::vector<std::string>{exe + "#0", exe + "#1"}));
   EXPECT_EQ(ImageList_GetImageCount(fake_.List(false)), 2);
   TIconCacheHold cache(32);
   EXPECT_TRUE(Has(cache->RecentKeys(), exe + ",0"));
@@ -310,7 +309,7 @@ TEST_F(RealShellTest, IconsOfAProgramComeOutInOrder) {
     int index;
     bool smallSize;
     COLORREF colour;
-  } cases[] = {{1, false, RGB(255, 0, 0)}, {2, false, RGB(0, 0, 255)}, {2, true, RGB(0, 0, 255)}};
+  } cases[] = {{0, false, RGB(255, 0, 0)}, {1, false, RGB(255, 0, 0)}, {2, false, RGB(0, 0, 255)}, {2, true, RGB(0, 0, 255)}};
   for (const Case& c : cases) {
     HICON icon;
     {

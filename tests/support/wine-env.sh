@@ -35,3 +35,24 @@ qv_start_xvfb() {
   done
   return 1
 }
+
+# For a benchmark script: a fresh copy of the pristine prefix named $1 below
+# the build folder, a private display from number $2 on, Wine's services
+# started, and a work folder in $work; all of it goes when the script exits.
+qv_bench_session() {
+  export WINEPREFIX="$QV_BUILD/wine/$1"
+  rm -rf "$WINEPREFIX"
+  cp -a "$QV_PRISTINE" "$WINEPREFIX"
+  work=$(mktemp -d)
+  xvfb_pid=""
+  trap qv_bench_end EXIT
+  qv_start_xvfb 1280x1024 "$2" || return 1
+  qv_wine_env wineserver -p
+  qv_wine_env wine wineboot </dev/null >/dev/null 2>&1
+}
+
+qv_bench_end() {
+  qv_wine_env wineserver -k >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
