@@ -186,7 +186,8 @@ TEST_F(CommandDialogTest, CtrlIChoosesTheIconThroughTheIconChooser) {
     if (!d) return;
     PumpUntil([&] { return GetForegroundWindow() == d->Handle(); });
     d->FileBox().SetText(library);
-    Drain();
+    // A typed library's icons are read off the window's thread.
+    PumpUntil([&] { return d->IconView().Count() > 2; });
     shownIcons = d->IconView().Count();
     d->IconView().SetItemIndex(2);
     d->OKAction().Execute();
