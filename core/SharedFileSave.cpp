@@ -65,16 +65,25 @@ TStringList MergeChanges(const TStringList& onDisk, const TStringList& loaded, c
 
 bool SaveChanges(const std::string& path, const std::string& loaded, const std::string& mine, TLineKey key,
                  std::string& written) {
+  return SaveChanges(path, loaded, loaded, mine, key, written);
+}
+
+bool SaveChanges(const std::string& path, const std::string& asRead, const std::string& loaded,
+                 const std::string& mine, TLineKey key, std::string& written) {
   std::string raw;
   const bool read = fileio::ReadWholeFile(path, raw);
-  TStringList now, before, after;
+  TStringList now, held, before, after;
   now.SetText(raw);
-  before.SetText(loaded);
-  after.SetText(mine);
+  held.SetText(asRead);
   // What is there but cannot be read cannot be kept either: the whole text goes.
-  if (!read && fileio::FileExists(path)) now = before;
-  const bool untouched = now.GetText() == before.GetText();
-  written = untouched ? mine : MergeChanges(now, before, after, key).GetText();
+  if (!read && fileio::FileExists(path)) now = held;
+  if (now.GetText() == held.GetText()) {
+    written = mine;
+  } else {
+    before.SetText(loaded);
+    after.SetText(mine);
+    written = MergeChanges(now, before, after, key).GetText();
+  }
   if (read && written == raw) return true;
   return fileio::WriteFileReplacing(path, written);
 }

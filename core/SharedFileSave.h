@@ -29,5 +29,9 @@ TStringList MergeChanges(const TStringList& onDisk, const TStringList& loaded, c
 // file then stays as it was.
 bool SaveChanges(const std::string& path, const std::string& loaded, const std::string& mine, TLineKey key,
                  std::string& written);
+// The same where what the file held (asRead) and what the changes count
+// from (loaded) differ: a store that writes its values in a form of its own.
+bool SaveChanges(const std::string& path, const std::string& asRead, const std::string& loaded,
+                 const std::string& mine, TLineKey key, std::string& written);
 
 }  // namespace sharedsave

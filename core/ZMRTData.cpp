@@ -97,6 +97,10 @@ void TZMRTData::Load() {
     fileio::RemoveStaleTemporaries(HistoryFile());
     if (fileio::ReadWholeFile(HistoryFile(), data)) History.SetText(data);
   }
+  settingsRead_.clear();
+  hotKeysRead_.clear();
+  fileio::ReadWholeFile(SettingsFile(), settingsRead_);
+  fileio::ReadWholeFile(HotKeyFile(), hotKeysRead_);
   Settings.LoadFromFile(SettingsFile());
   HotKeyList.LoadFromFile(HotKeyFile());
   ReadSettings();
@@ -140,16 +144,20 @@ void TZMRTData::SaveSettingsFile() {
   // kept in the file, not taken over into fields it may not have read.
   const std::string mine = Settings.Lines.GetText();
   std::string written;
-  if (sharedsave::SaveChanges(SettingsFile(), settingsAsRead_, mine, sharedsave::NameKey, written))
-    settingsAsRead_ = mine;
+  if (sharedsave::SaveChanges(SettingsFile(), settingsRead_, settingsAsRead_, mine, sharedsave::NameKey, written)) {
+    // Until this object takes the file again, only its own text counts as
+    // unchanged: a file that holds more is merged onto again.
+    settingsAsRead_ = settingsRead_ = mine;
+  }
 }
 
 bool TZMRTData::SaveHotKeyText(const std::string& text) {
   const std::string folder = sjis::ExcludeTrailingPathDelimiter(sjis::ExtractFilePath(HotKeyFile()));
   if (!folder.empty() && !fileio::DirectoryExists(folder) && !fileio::ForceDirectories(folder)) return false;
   std::string written;
-  if (!sharedsave::SaveChanges(HotKeyFile(), hotKeysAsRead_, text, sharedsave::FirstFieldKey, written)) return false;
-  hotKeysAsRead_ = text;
+  if (!sharedsave::SaveChanges(HotKeyFile(), hotKeysRead_, hotKeysAsRead_, text, sharedsave::FirstFieldKey, written))
+    return false;
+  hotKeysAsRead_ = hotKeysRead_ = text;
   return true;
 }
 

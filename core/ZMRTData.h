@@ -89,6 +89,9 @@ class TZMRTData {
   // What this object last read or wrote, in the form it writes: a save
   // writes only what differs from it.
   std::string settingsAsRead_, hotKeysAsRead_;
+  // The files' texts as last read, or this object's own text after a save:
+  // a file that still holds it was written by nobody else since.
+  std::string settingsRead_, hotKeysRead_;
   std::unique_ptr<THotKeyItem> hotKeys_[2];
   std::unique_ptr<THotKeyList> commandHotKeys_, keyWordHotKeys_;
 };
