@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "ui/Event.h"
 #include "ui/ImageList.h"
 #include "ui/PopupMenu.h"
+#include "ui/Timer.h"
 #include "ui/TreeView.h"
 
 class IShellStarter;
@@ -319,6 +321,11 @@ class TRZEditorMain : public TDropFormLite, private IRequestWindow {
   void ApplyPlacement();
   void FillPanel(TKeyWordX* item);
   void CopyData(const std::string& text, bool hasRequest);
+  // Runs a handed-over request now, or keeps it until the dialog or the
+  // request at hand is done: a request that comes meanwhile would be refused.
+  void TakeRequest(const std::string& text);
+  void RunWaitingRequest();
+  void RunRequest(const std::string& text);
   void ZOrderChange();
   void ActionList1Update();
   void TestRun();
@@ -347,6 +354,9 @@ class TRZEditorMain : public TDropFormLite, private IRequestWindow {
   void TreeView1Deletion(ui::TTreeNode* node);
 
   TManagerRequestRunner runRequest_;
+  std::deque<std::string> waitingRequests_;
+  ui::TTimer waitingTimer_{100};
+  bool runningRequest_ = false;
   std::unique_ptr<TKeyWordManager> manager_;
   std::unique_ptr<TKeyWordX> current_;
   bool modified_ = false;

@@ -10,6 +10,7 @@
 #include "core/File_Paths.h"
 #include "core/KeyWordX.h"
 #include "core/OSUtils.h"
+#include "core/ScopeGuard.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/URZEditorMain.h"
 #include "ui/Button.h"
@@ -228,9 +229,40 @@ void TRZEditorMain::CopyData(const std::string& text, bool hasRequest) {
     ForceForegroundWindow(Handle());
     return;
   }
+  TakeRequest(text);
+}
+
+void TRZEditorMain::TakeRequest(const std::string& text) {
+  if (runningRequest_ || EditorState().Busy || !waitingRequests_.empty()) {
+    waitingRequests_.push_back(text);
+    waitingTimer_.OnTimer = [this] { RunWaitingRequest(); };
+    waitingTimer_.SetEnabled(true);
+    return;
+  }
+  RunRequest(text);
+}
+
+void TRZEditorMain::RunWaitingRequest() {
+  if (runningRequest_ || EditorState().Busy) return;
+  if (waitingRequests_.empty()) {
+    waitingTimer_.SetEnabled(false);
+    return;
+  }
+  const std::string text = std::move(waitingRequests_.front());
+  waitingRequests_.pop_front();
+  RunRequest(text);
+}
+
+void TRZEditorMain::RunRequest(const std::string& text) {
   TStringIni request;
   request.Lines.SetText(text);
-  if (runRequest_ && runRequest_(request)) {
+  bool front = false;
+  {
+    runningRequest_ = true;
+    auto done = core::ScopeExit([this] { runningRequest_ = false; });
+    front = runRequest_ && runRequest_(request);
+  }
+  if (front) {
     Show();
     ForceForegroundWindow(Handle());
   }

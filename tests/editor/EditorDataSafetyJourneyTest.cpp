@@ -3,9 +3,9 @@
 // another process's save costs the user keywords or settings.
 #include "tests/launcher/LauncherJourneyFixture.h"
 
-#include <string>
+#include <commctrl.h>
 
-#include "core/Sjis.h"
+#include <string>
 
 namespace {
 
@@ -255,6 +255,96 @@ TEST_F(EditorDataSafety, ARequestWhileADialogIsOpenRunsAfterIt) {
   EXPECT_TRUE(Has(items, "一つ目\tType=0")) << items;
   EXPECT_TRUE(Has(items, "二つ目\tType=0")) << items;
   EXPECT_TRUE(Has(items, "道具\tType=5")) << items;
+}
+
+// The same in the open manager: a request that comes while its dialog is
+// open runs after the dialog. Before, it was refused with a box, and lost.
+TEST_F(EditorDataSafety, ARequestWhileTheManagersDialogIsOpenRunsAfterIt) {
+  HANDLE editor = StartEditor("");
+  ASSERT_TRUE(editor);
+  HWND manager = Manager(editor);
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  HANDLE edit = StartEditor("Action=Edit Keyword=メモ");
+  ASSERT_TRUE(edit);
+  HWND dialog = FrontWindow(editor, "通常コマンド設定");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  Request("Action=New Keyword=後から Command=later.exe ShowDialog=0");
+  EXPECT_EQ(FrontWindow(editor, "", "#32770"), nullptr) << "a box came up";
+  if (HWND box = realinput::ShownWindow(GetProcessId(editor), "#32770")) {
+    realinput::Type("{Enter}");
+    Settle(box);
+  }
+  dialog = FrontWindow(editor, "通常コマンド設定");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  realinput::Type("{Esc}");
+  // The edit's start waits for its request to end.
+  ASSERT_TRUE(Ended(edit));
+  ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
+  HWND tree = FindWindowExA(manager, nullptr, "SysTreeView32", nullptr);
+  ASSERT_TRUE(WaitFor([&] { return SendMessageA(tree, TVM_GETCOUNT, 0, 0) == 5; })) << "its node comes";
+  // Apply follows the change when the manager is next idle.
+  HWND apply = nullptr;
+  for (HWND child = nullptr; !apply && (child = FindWindowExA(manager, child, nullptr, nullptr));)
+    apply = FindWindowExA(child, nullptr, "Button", "適用(&A)");
+  ASSERT_TRUE(apply);
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != FALSE; })) << "Apply is enabled";
+  Settle(manager);
+  Keys(manager, {VK_MENU, 'A'});
+  EXPECT_TRUE(WaitFor([&] { return Has(Read(Items()), "後から\tType=0"); })) << Read(Items());
+  PostMessageA(manager, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(Ended(editor));
+}
+
+// Text of several lines handed to the open manager goes through the bulk
+// registration, each line without a dialog: each gets a name of its own and
+// Apply stores them.
+TEST_F(EditorDataSafety, BulkRegisteredLinesGetNamesAndAreStored) {
+  HANDLE editor = StartEditor("");
+  ASSERT_TRUE(editor);
+  HWND manager = Manager(editor);
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  Request("Action=Select Keyword=道具/電卓");
+  // The request's values are escaped: \n is a line break.
+  HANDLE bulk = StartEditor("Action=New Keyword=道具/ Command=alpha\\nbeta");
+  ASSERT_TRUE(bulk);
+  HWND list = FrontWindow(editor, "まとめて登録");
+  ASSERT_TRUE(list) << Describe(GetForegroundWindow());
+  realinput::Type("{Enter}");
+  HWND done = FrontWindow(editor, "登録完了");
+  ASSERT_TRUE(done) << Describe(GetForegroundWindow());
+  realinput::Type("{Enter}");
+  ASSERT_TRUE(Ended(bulk));
+  ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
+  Keys(manager, {VK_MENU, 'A'});
+  ASSERT_TRUE(WaitFor([&] { return Has(Read(Group()), "beta"); })) << Read(Group());
+  const std::string group = Read(Group());
+  EXPECT_TRUE(Has(group, "\tCommand=alpha")) << group;
+  EXPECT_TRUE(Has(group, "Keyword\tType=0") && Has(group, "Keyword(0)\tType=0")) << group;
+  EXPECT_TRUE(Has(Read(Items()), "道具\tType=5")) << Read(Items());
+  PostMessageA(manager, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(Ended(editor));
+}
+
+// The settings window, closed, writes its own keys onto Dialogs.ini as the
+// manager left it meanwhile. Before, it wrote the copy it read at its start.
+TEST_F(EditorDataSafety, TheSettingsWindowKeepsWhatTheManagerSavedMeanwhile) {
+  WriteTextFile(DialogsIni(), "ShowDialogWhenRegist=1\r\n");
+  HANDLE settings = StartEditor("/setting");
+  ASSERT_TRUE(settings);
+  HWND window = FrontWindow(settings, "quorvaneの設定");
+  ASSERT_TRUE(window) << Describe(GetForegroundWindow());
+  HANDLE editor = StartEditor("");
+  ASSERT_TRUE(editor);
+  HWND manager = Manager(editor);
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  PostMessageA(manager, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Ended(editor));
+  ASSERT_TRUE(Has(Read(DialogsIni()), "Manager_X=")) << Read(DialogsIni());
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Ended(settings));
+  const std::string dialogs = Read(DialogsIni());
+  EXPECT_TRUE(Has(dialogs, "Manager_X=")) << dialogs;
+  EXPECT_TRUE(Has(dialogs, "Setting_Selected=")) << dialogs;
 }
 
 }  // namespace
