@@ -257,6 +257,30 @@ TEST_F(EditorDataSafety, ARequestWhileADialogIsOpenRunsAfterIt) {
   EXPECT_TRUE(Has(items, "道具\tType=5")) << items;
 }
 
+// A request start that finds the editor running but without a window to take
+// it (between two windows, or ending) waits: once the running editor is gone
+// it runs the request itself; when nothing takes it, it says so.
+TEST_F(EditorDataSafety, ARequestNobodyTakesRunsOnceTheEditorEndsOrIsReported) {
+  HANDLE running = CreateMutexA(nullptr, FALSE, "RZEDITORMADEBYPELLMAR20020122");
+  ASSERT_TRUE(running);
+  HANDLE request = StartEditor("Action=New Keyword=待った Command=wait.exe ShowDialog=0");
+  ASSERT_TRUE(request);
+  EXPECT_FALSE(Ended(request, 1000)) << "it waits for the running editor";
+  CloseHandle(running);
+  ASSERT_TRUE(Ended(request)) << Describe(GetForegroundWindow());
+  EXPECT_TRUE(Has(Read(Items()), "待った\tType=0")) << Read(Items());
+
+  running = CreateMutexA(nullptr, FALSE, "RZEDITORMADEBYPELLMAR20020122");
+  request = StartEditor("Action=New Keyword=来ない Command=never.exe ShowDialog=0");
+  ASSERT_TRUE(request);
+  HWND box = FrontWindow(request, "quorvane", "#32770");
+  ASSERT_TRUE(box) << "no word of the lost request: " << Describe(GetForegroundWindow());
+  realinput::Type("{Enter}");
+  EXPECT_TRUE(Ended(request));
+  CloseHandle(running);
+  EXPECT_FALSE(Has(Read(Items()), "来ない")) << Read(Items());
+}
+
 // The same in the open manager: a request that comes while its dialog is
 // open runs after the dialog. Before, it was refused with a box, and lost.
 TEST_F(EditorDataSafety, ARequestWhileTheManagersDialogIsOpenRunsAfterIt) {
