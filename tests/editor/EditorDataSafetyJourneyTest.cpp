@@ -64,6 +64,15 @@ class EditorDataSafety : public LauncherJourney {
   }
   // The keyword manager of the editor process, shown and in front.
   static HWND Manager(HANDLE process) { return FrontWindow(process, "キーワードマネージャ", "TRZEditorMain"); }
+  // The editor started without a request, and its manager.
+  HWND StartManager(HANDLE& editor) {
+    editor = StartEditor("");
+    return editor ? Manager(editor) : nullptr;
+  }
+  static void Close(HWND window, HANDLE process) {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Ended(process)) << "it stays after closing";
+  }
   static void Settle(HWND w) { WaitUntilHandled(w); }
   static void Keys(HWND w, const std::vector<WORD>& chord) {
     realinput::Chord(chord);
@@ -113,9 +122,8 @@ TEST_F(EditorDataSafety, DeleteInTheDialogOfANamelessNewKeywordLeavesItsGroup) {
 // The same through the manager: Ctrl+N with 道具/電卓 selected puts the new
 // keyword into 道具; its 削除(&X) and then Apply keep 道具 whole.
 TEST_F(EditorDataSafety, DeleteOfANamelessNewKeywordInTheManagerLeavesItsGroup) {
-  HANDLE editor = StartEditor("");
-  ASSERT_TRUE(editor);
-  HWND manager = Manager(editor);
+  HANDLE editor = nullptr;
+  HWND manager = StartManager(editor);
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
   Request("Action=Select Keyword=道具/電卓");
   Settle(manager);
@@ -150,9 +158,8 @@ TEST_F(EditorDataSafety, DeleteOfANamelessNewKeywordInTheManagerLeavesItsGroup) 
 // stored nothing, and its node stood for 道具.
 TEST_F(EditorDataSafety, ADialoglessNewRequestToTheManagerIsNamedAndStored) {
   WriteTextFile(Group(), "電卓\tType=0\tCommand=calc.exe\r\nKeyword\tType=0\tCommand=old.exe\r\n");
-  HANDLE editor = StartEditor("");
-  ASSERT_TRUE(editor);
-  HWND manager = Manager(editor);
+  HANDLE editor = nullptr;
+  HWND manager = StartManager(editor);
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
   Request("Action=Select Keyword=道具/電卓");
   Request("Action=New Keyword=道具/ Command=hello ShowDialog=0");
@@ -162,17 +169,15 @@ TEST_F(EditorDataSafety, ADialoglessNewRequestToTheManagerIsNamedAndStored) {
   EXPECT_TRUE(Has(Read(Group()), "Keyword(0)\tType=0\tCommand=hello")) << Read(Group());
   EXPECT_TRUE(Has(Read(Group()), "Keyword\tType=0\tCommand=old.exe")) << Read(Group());
   EXPECT_TRUE(Has(Read(Items()), "道具\tType=5")) << Read(Items());
-  PostMessageA(manager, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(Ended(editor));
+  Close(manager, editor);
 }
 
 // Closed while minimised, the manager keeps the place it had; a stored place
 // off the screen or a strip too small to use comes up whole on the screen.
 TEST_F(EditorDataSafety, TheManagerKeepsItsRestoredPlaceAndComesUpOnTheScreen) {
   WriteTextFile(DialogsIni(), "Manager_X=411\r\nManager_Y=265\r\nManager_Width=458\r\nManager_Height=494\r\n");
-  HANDLE editor = StartEditor("");
-  ASSERT_TRUE(editor);
-  HWND manager = Manager(editor);
+  HANDLE editor = nullptr;
+  HWND manager = StartManager(editor);
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
   PostMessageA(manager, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   ASSERT_TRUE(WaitFor([&] { return IsIconic(manager) != FALSE; }));
@@ -217,9 +222,8 @@ TEST_F(EditorDataSafety, TheManagerKeepsItsRestoredPlaceAndComesUpOnTheScreen) {
 TEST_F(EditorDataSafety, TheManagerKeepsWhatAnotherProgramSavedMeanwhile) {
   WriteTextFile(DialogsIni(), "ShowDialogWhenRegist=1\r\nSelectPriority=0\r\nAnalyzeShortCut=0\r\n");
   WriteTextFile(HotKeys(), "メモ\t3\t77\t1\r\n");
-  HANDLE editor = StartEditor("");
-  ASSERT_TRUE(editor);
-  HWND manager = Manager(editor);
+  HANDLE editor = nullptr;
+  HWND manager = StartManager(editor);
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
 
   WriteTextFile(DialogsIni(), "ShowDialogWhenRegist=0\r\nSelectPriority=1\r\nAnalyzeShortCut=0\r\n");
@@ -284,9 +288,8 @@ TEST_F(EditorDataSafety, ARequestNobodyTakesRunsOnceTheEditorEndsOrIsReported) {
 // The same in the open manager: a request that comes while its dialog is
 // open runs after the dialog. Before, it was refused with a box, and lost.
 TEST_F(EditorDataSafety, ARequestWhileTheManagersDialogIsOpenRunsAfterIt) {
-  HANDLE editor = StartEditor("");
-  ASSERT_TRUE(editor);
-  HWND manager = Manager(editor);
+  HANDLE editor = nullptr;
+  HWND manager = StartManager(editor);
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
   HANDLE edit = StartEditor("Action=Edit Keyword=メモ");
   ASSERT_TRUE(edit);
@@ -315,17 +318,15 @@ TEST_F(EditorDataSafety, ARequestWhileTheManagersDialogIsOpenRunsAfterIt) {
   Settle(manager);
   Keys(manager, {VK_MENU, 'A'});
   EXPECT_TRUE(WaitFor([&] { return Has(Read(Items()), "後から\tType=0"); })) << Read(Items());
-  PostMessageA(manager, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(Ended(editor));
+  Close(manager, editor);
 }
 
 // Text of several lines handed to the open manager goes through the bulk
 // registration, each line without a dialog: each gets a name of its own and
 // Apply stores them.
 TEST_F(EditorDataSafety, BulkRegisteredLinesGetNamesAndAreStored) {
-  HANDLE editor = StartEditor("");
-  ASSERT_TRUE(editor);
-  HWND manager = Manager(editor);
+  HANDLE editor = nullptr;
+  HWND manager = StartManager(editor);
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
   Request("Action=Select Keyword=道具/電卓");
   // The request's values are escaped: \n is a line break.
@@ -345,8 +346,7 @@ TEST_F(EditorDataSafety, BulkRegisteredLinesGetNamesAndAreStored) {
   EXPECT_TRUE(Has(group, "\tCommand=alpha")) << group;
   EXPECT_TRUE(Has(group, "Keyword\tType=0") && Has(group, "Keyword(0)\tType=0")) << group;
   EXPECT_TRUE(Has(Read(Items()), "道具\tType=5")) << Read(Items());
-  PostMessageA(manager, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(Ended(editor));
+  Close(manager, editor);
 }
 
 // The settings window, closed, writes its own keys onto Dialogs.ini as the
@@ -357,9 +357,8 @@ TEST_F(EditorDataSafety, TheSettingsWindowKeepsWhatTheManagerSavedMeanwhile) {
   ASSERT_TRUE(settings);
   HWND window = FrontWindow(settings, "quorvaneの設定");
   ASSERT_TRUE(window) << Describe(GetForegroundWindow());
-  HANDLE editor = StartEditor("");
-  ASSERT_TRUE(editor);
-  HWND manager = Manager(editor);
+  HANDLE editor = nullptr;
+  HWND manager = StartManager(editor);
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
   PostMessageA(manager, WM_CLOSE, 0, 0);
   ASSERT_TRUE(Ended(editor));
