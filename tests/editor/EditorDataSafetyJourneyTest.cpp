@@ -78,6 +78,32 @@ class EditorDataSafety : public LauncherJourney {
     realinput::Chord(chord);
     Settle(w);
   }
+  // A control of w at any depth by its text.
+  static HWND FindChild(HWND w, const std::string& text) {
+    struct TFind {
+      const std::string* text;
+      HWND found = nullptr;
+    } find{&text};
+    EnumChildWindows(
+        w,
+        [](HWND child, LPARAM p) -> BOOL {
+          auto* f = reinterpret_cast<TFind*>(p);
+          char buffer[256] = {};
+          GetWindowTextA(child, buffer, sizeof buffer);
+          if (*f->text == buffer && IsWindowVisible(child)) f->found = child;
+          return !f->found;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.found;
+  }
+  // A click with the pointer in the middle of the control.
+  static void ClickOn(HWND control) {
+    RECT r = {};
+    GetWindowRect(control, &r);
+    realinput::PointerTo({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  }
   // A second start of the editor with a request; it hands it over and ends.
   void Request(const std::string& args) {
     HANDLE second = StartEditor(args);
@@ -368,6 +394,32 @@ TEST_F(EditorDataSafety, TheSettingsWindowKeepsWhatTheManagerSavedMeanwhile) {
   const std::string dialogs = Read(DialogsIni());
   EXPECT_TRUE(Has(dialogs, "Manager_X=")) << dialogs;
   EXPECT_TRUE(Has(dialogs, "Setting_Selected=")) << dialogs;
+}
+
+// The settings window's OK writes the option the user changed onto
+// quorvane.ini and ShortCut.txt as the launcher and the manager left them
+// meanwhile. Before, it wrote the copies it read at its start.
+TEST_F(EditorDataSafety, TheSettingsWindowsApplyKeepsWhatOthersSavedMeanwhile) {
+  WriteTextFile(HotKeys(), "メモ\t3\t77\t1\r\n");
+  HANDLE settings = StartEditor("/setting /SelectedNode=入力/履歴");
+  ASSERT_TRUE(settings);
+  HWND window = FrontWindow(settings, "quorvaneの設定");
+  ASSERT_TRUE(window) << Describe(GetForegroundWindow());
+  const std::string before = Read(user + "\\quorvane.ini");
+  ASSERT_FALSE(Has(before, "AddSimpleHistory=0")) << before;
+  WriteTextFile(user + "\\quorvane.ini", before + "WindowWidth=777\r\n");
+  WriteTextFile(HotKeys(), "メモ\t3\t77\t1\r\n道具/電卓\t3\t67\t1\r\n");
+
+  HWND box = FindChild(window, "単純なキーワードのみでも履歴に残す(&K)");
+  ASSERT_TRUE(box);
+  ClickOn(box);
+  Settle(window);
+  ClickOn(FindChild(window, "OK"));
+  ASSERT_TRUE(Ended(settings)) << Describe(GetForegroundWindow());
+  const std::string after = Read(user + "\\quorvane.ini");
+  EXPECT_TRUE(Has(after, "AddSimpleHistory=0\r\n")) << "the user's change: " << after;
+  EXPECT_TRUE(Has(after, "WindowWidth=777\r\n")) << after;
+  EXPECT_EQ(Read(HotKeys()), "メモ\t3\t77\t1\r\n道具/電卓\t3\t67\t1\r\n");
 }
 
 }  // namespace
