@@ -64,6 +64,11 @@ class EditorDataSafety : public LauncherJourney {
   }
   // The keyword manager of the editor process, shown and in front.
   static HWND Manager(HANDLE process) { return FrontWindow(process, "キーワードマネージャ", "TRZEditorMain"); }
+  // The settings window of an editor started with args.
+  HWND StartSettings(const std::string& args, HANDLE& settings) {
+    settings = StartEditor(args);
+    return settings ? FrontWindow(settings, "quorvaneの設定") : nullptr;
+  }
   // The editor started without a request, and its manager.
   HWND StartManager(HANDLE& editor) {
     editor = StartEditor("");
@@ -379,15 +384,13 @@ TEST_F(EditorDataSafety, BulkRegisteredLinesGetNamesAndAreStored) {
 // manager left it meanwhile. Before, it wrote the copy it read at its start.
 TEST_F(EditorDataSafety, TheSettingsWindowKeepsWhatTheManagerSavedMeanwhile) {
   WriteTextFile(DialogsIni(), "ShowDialogWhenRegist=1\r\n");
-  HANDLE settings = StartEditor("/setting");
-  ASSERT_TRUE(settings);
-  HWND window = FrontWindow(settings, "quorvaneの設定");
+  HANDLE settings = nullptr;
+  HWND window = StartSettings("/setting", settings);
   ASSERT_TRUE(window) << Describe(GetForegroundWindow());
   HANDLE editor = nullptr;
   HWND manager = StartManager(editor);
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
-  PostMessageA(manager, WM_CLOSE, 0, 0);
-  ASSERT_TRUE(Ended(editor));
+  Close(manager, editor);
   ASSERT_TRUE(Has(Read(DialogsIni()), "Manager_X=")) << Read(DialogsIni());
   PostMessageA(window, WM_CLOSE, 0, 0);
   ASSERT_TRUE(Ended(settings));
@@ -401,9 +404,8 @@ TEST_F(EditorDataSafety, TheSettingsWindowKeepsWhatTheManagerSavedMeanwhile) {
 // meanwhile. Before, it wrote the copies it read at its start.
 TEST_F(EditorDataSafety, TheSettingsWindowsApplyKeepsWhatOthersSavedMeanwhile) {
   WriteTextFile(HotKeys(), "メモ\t3\t77\t1\r\n");
-  HANDLE settings = StartEditor("/setting /SelectedNode=入力/履歴");
-  ASSERT_TRUE(settings);
-  HWND window = FrontWindow(settings, "quorvaneの設定");
+  HANDLE settings = nullptr;
+  HWND window = StartSettings("/setting /SelectedNode=入力/履歴", settings);
   ASSERT_TRUE(window) << Describe(GetForegroundWindow());
   const std::string before = Read(user + "\\quorvane.ini");
   ASSERT_FALSE(Has(before, "AddSimpleHistory=0")) << before;
