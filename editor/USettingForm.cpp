@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/SharedFileSave.h"
 #include "core/AppEvents.h"
 #include "core/Debug_Unit.h"
 #include "core/FileIO.h"
 #include "core/File_Paths.h"
 #include "core/OSUtils.h"
+#include "core/SharedFileSave.h"
 #include "core/Sjis.h"
 #include "core/StringUtils.h"
 #include "editor/ComCtrlsXP.h"
