@@ -198,7 +198,8 @@ TKeyWordGroupList* TKeyWordManager::GetFolderList(const std::string& groupPath) 
                              "ファイルが読み取り可能かどうかチェックしてください。");
   auto list = std::make_unique<TKeyWordGroupList>();
   kwfile::ParseGroupText(text, *list);
-  cache_.push_back(CachedGroup{groupPath, std::move(list)});
+  std::string onDisk = kwfile::BuildGroupText(*list);
+  cache_.push_back(CachedGroup{groupPath, std::move(list), std::move(onDisk)});
   return cache_.back().List.get();
 }
 
@@ -206,18 +207,25 @@ void TKeyWordManager::Save() {
   if (app::Terminated()) return;
   if (idListLoaded_) {
     std::string fileName = itemsFolder_ + "IDList.txt";
-    if (!fileio::WriteFileReplacing(fileName, kwfile::BuildIdListText(lastId_, idList_)))
-      throw EKeyWordStoreError("ファイル:" + fileName + "書き込みに失敗しました。");
+    std::string text = kwfile::BuildIdListText(lastId_, idList_);
+    if (text != idListOnDisk_) {
+      if (!fileio::WriteFileReplacing(fileName, text))
+        throw EKeyWordStoreError("ファイル:" + fileName + "書き込みに失敗しました。");
+      idListOnDisk_ = std::move(text);
+    }
   }
   // Every group is written before any old file goes, and a file that is
   // rewritten anyway is not deleted first: a save that fails or is cut off
   // half-way leaves at worst a stale file, never a group whose items are
   // nowhere on disk.
-  for (const CachedGroup& g : cache_) {
+  for (CachedGroup& g : cache_) {
     std::string fileName = kwfile::GroupFileName(itemsFolder_, g.Path);
+    std::string text = kwfile::BuildGroupText(*g.List);
+    if (g.OnDisk == text) continue;
     fileio::ForceDirectories(sjis::ExtractFilePath(fileName));
-    if (!fileio::WriteFileReplacing(fileName, kwfile::BuildGroupText(*g.List)))
+    if (!fileio::WriteFileReplacing(fileName, text))
       throw EKeyWordStoreError("ファイル:" + fileName + "書き込みに失敗しました。");
+    g.OnDisk = std::move(text);
   }
   for (const std::string& path : deleteList_) {
     if (CachedList(path)) continue;
@@ -232,6 +240,7 @@ void TKeyWordManager::LoadIDList() {
   std::string text;
   fileio::RemoveStaleTemporaries(itemsFolder_ + "IDList.txt");
   if (fileio::ReadWholeFile(itemsFolder_ + "IDList.txt", text)) kwfile::ParseIdListText(text, lastId_, idList_);
+  idListOnDisk_ = kwfile::BuildIdListText(lastId_, idList_);
   idListLoaded_ = true;
 }
 
@@ -540,6 +549,7 @@ void TKeyWordManager::RenameGroupTree(const std::string& oldPath, const std::str
     if (!IsAtOrBelow(g.Path, oldPath)) continue;
     AddToDeleteList(g.Path);
     g.Path = newPath + g.Path.substr(oldPath.size());
+    g.OnDisk.reset();
   }
 }
 

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <string>
@@ -240,6 +241,10 @@ class TKeyWordManager {
   struct CachedGroup {
     std::string Path;
     std::unique_ptr<TKeyWordGroupList> List;
+    // The group's text as read from or written to its file; none while the
+    // file is not this group's yet. Save leaves a group it did not change to
+    // the file: another process may have saved it since.
+    std::optional<std::string> OnDisk;
   };
 
   void EnsureIdList();
@@ -261,6 +266,8 @@ class TKeyWordManager {
   bool idListLoaded_ = false;
   TStringList idList_;
   int lastId_ = -1;
+  // IDList.txt's text as read or last written, in the same way.
+  std::string idListOnDisk_;
   std::vector<CachedGroup> cache_;
   TStringList deleteList_;
 };

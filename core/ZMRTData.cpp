@@ -6,6 +6,7 @@
 #include "core/FileIO.h"
 #include "core/HotKey_Factory.h"
 #include "core/HotKey_Loader_File.h"
+#include "core/SharedFileSave.h"
 #include "core/Sjis.h"
 
 namespace {
@@ -96,9 +97,17 @@ void TZMRTData::Load() {
     fileio::RemoveStaleTemporaries(HistoryFile());
     if (fileio::ReadWholeFile(HistoryFile(), data)) History.SetText(data);
   }
+  settingsRead_.clear();
+  hotKeysRead_.clear();
+  fileio::ReadWholeFile(SettingsFile(), settingsRead_);
+  fileio::ReadWholeFile(HotKeyFile(), hotKeysRead_);
   Settings.LoadFromFile(SettingsFile());
   HotKeyList.LoadFromFile(HotKeyFile());
   ReadSettings();
+  TStringIni asSaved = Settings;
+  WriteFields(asSaved);
+  settingsAsRead_ = asSaved.Lines.GetText();
+  hotKeysAsRead_ = THotKeyLoaderFile::ListToText(HotKeyList);
 }
 
 void TZMRTData::ReadSettings() {
@@ -115,23 +124,50 @@ void TZMRTData::Save() {
   if (fileio::DirectoryExists(DataFolder)) fileio::WriteFileReplacing(HistoryFile(), History.GetText());
   else fileio::ForceDirectories(DataFolder);
   SaveHotKeyList();
-  Settings.WriteString("ExecutableFileList", ExecutableFileList.GetCommaText());
-  for (const auto& k : kBoolKeys) Settings.WriteBool(k.Name, this->*k.Field);
-  for (const auto& k : kIntKeys) Settings.WriteInteger(k.Name, this->*k.Field);
-  for (const auto& k : kTextKeys) Settings.WriteString(k.Name, this->*k.Field);
+  WriteFields(Settings);
+  SaveSettingsFile();
+}
+
+void TZMRTData::WriteFields(TStringIni& store) {
+  store.WriteString("ExecutableFileList", ExecutableFileList.GetCommaText());
+  for (const auto& k : kBoolKeys) store.WriteBool(k.Name, this->*k.Field);
+  for (const auto& k : kIntKeys) store.WriteInteger(k.Name, this->*k.Field);
+  for (const auto& k : kTextKeys) store.WriteString(k.Name, this->*k.Field);
   for (int i = 0; i < 2; ++i) {
-    Settings.WriteInteger(kHotKeyKeys[i].Key, GetHotKey(i)->GetKey());
-    Settings.WriteInteger(kHotKeyKeys[i].Mod, GetHotKey(i)->GetModifiers());
+    store.WriteInteger(kHotKeyKeys[i].Key, GetHotKey(i)->GetKey());
+    store.WriteInteger(kHotKeyKeys[i].Mod, GetHotKey(i)->GetModifiers());
   }
-  Settings.SaveToFile(SettingsFile());
+}
+
+void TZMRTData::SaveSettingsFile() {
+  // This object's own copy stays its own: what the other program wrote is
+  // kept in the file, not taken over into fields it may not have read.
+  const std::string mine = Settings.Lines.GetText();
+  std::string written;
+  if (sharedsave::SaveChanges(SettingsFile(), settingsRead_, settingsAsRead_, mine, sharedsave::NameKey, written)) {
+    // Until this object takes the file again, only its own text counts as
+    // unchanged: a file that holds more is merged onto again.
+    settingsAsRead_ = settingsRead_ = mine;
+  }
+}
+
+bool TZMRTData::SaveHotKeyText(const std::string& text) {
+  const std::string folder = sjis::ExcludeTrailingPathDelimiter(sjis::ExtractFilePath(HotKeyFile()));
+  if (!folder.empty() && !fileio::DirectoryExists(folder) && !fileio::ForceDirectories(folder)) return false;
+  std::string written;
+  if (!sharedsave::SaveChanges(HotKeyFile(), hotKeysRead_, hotKeysAsRead_, text, sharedsave::FirstFieldKey, written))
+    return false;
+  hotKeysAsRead_ = hotKeysRead_ = text;
+  return true;
 }
 
 bool TZMRTData::SaveHotKeyList() {
   DebugOut().Write("TZMRTData.SaveHotKeyList").WriteLn();
-  if (!commandHotKeys_ || !keyWordHotKeys_) return HotKeyList.SaveToFile(HotKeyFile());
+  if (!commandHotKeys_ || !keyWordHotKeys_) return SaveHotKeyText(THotKeyLoaderFile::ListToText(HotKeyList));
   std::string text = THotKeyLoaderFile::ListToText(*keyWordHotKeys_) + THotKeyLoaderFile::ListToText(*commandHotKeys_);
   DebugOut().Write(text).WriteLn();
-  if (!fileio::WriteFileReplacing(HotKeyFile(), text)) return false;
+  if (!SaveHotKeyText(text)) return false;
+  // The halves stay this object's own; the list takes what the file holds now.
   HotKeyList.LoadFromFile(HotKeyFile());
   return true;
 }
@@ -165,7 +201,7 @@ THotKeyList& TZMRTData::GetKeyWordHotKeys() {
 
 void TZMRTData::SetValue(std::string_view key, std::string_view value) {
   Settings.WriteString(key, value);
-  Settings.SaveToFile(SettingsFile());
+  SaveSettingsFile();
 }
 
 void TZMRTData::MergeFile(const std::string& fileName) {
@@ -177,5 +213,5 @@ void TZMRTData::MergeFile(const std::string& fileName) {
     if (name.empty()) continue;
     Settings.WriteString(name, other.ReadString(name, ""));
   }
-  Settings.SaveToFile(SettingsFile());
+  SaveSettingsFile();
 }

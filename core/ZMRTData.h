@@ -80,6 +80,18 @@ class TZMRTData {
  private:
   std::string InDataFolder(const char* name) const;
   void SplitHotKeys();
+  // Writes every field into the store as Save does.
+  void WriteFields(TStringIni& store);
+  // Writes what changed in Settings since the last load or save onto
+  // quorvane.ini as it is now: the other program saves it too.
+  void SaveSettingsFile();
+  bool SaveHotKeyText(const std::string& text);
+  // What this object last read or wrote, in the form it writes: a save
+  // writes only what differs from it.
+  std::string settingsAsRead_, hotKeysAsRead_;
+  // The files' texts as last read, or this object's own text after a save:
+  // a file that still holds it was written by nobody else since.
+  std::string settingsRead_, hotKeysRead_;
   std::unique_ptr<THotKeyItem> hotKeys_[2];
   std::unique_ptr<THotKeyList> commandHotKeys_, keyWordHotKeys_;
 };

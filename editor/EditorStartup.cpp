@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <deque>
+#include <optional>
+
 #include "core/Debug_Unit.h"
 #include "core/FileIO.h"
 #include "core/File_Paths.h"
@@ -14,6 +17,7 @@
 #include "ui/Label.h"
 #include "ui/Panel.h"
 #include "ui/CopyData.h"
+#include "ui/MessageBox.h"
 
 TEditorModeHooks DefaultEditorModeHooks() {
   TEditorModeHooks hooks;
@@ -70,14 +74,58 @@ void RunVersion() {
   ui::TApplication::Current()->SetMainForm(nullptr);
 }
 
+// While requests run without the manager window, a hidden window of the
+// manager's class takes what later starts hand over: the running request's
+// dialog may stay open a long time, and a request handed to nobody is lost.
+// What it takes runs after the request at hand, in the order it came.
+class TRequestInbox : public ui::TForm {
+ public:
+  TRequestInbox() {
+    ui::TFormParams p;
+    p.ClassName = kManagerClassName;
+    p.BorderStyle = ui::TBorderStyle::None;
+    p.Width = p.Height = 0;
+    Create(p);
+    OnCopyData = [this](ui::TCopyDataEvent& e) {
+      std::string text;
+      // A start without a record asks only for the window.
+      if (ui::CopyDataText(reinterpret_cast<const COPYDATASTRUCT*>(e.LParam), text)) pending_.push_back(text);
+      else pending_.push_back(std::nullopt);
+      e.Answer(TRUE);
+    };
+  }
+  // The next request handed over (nullopt: only the window), after taking
+  // what other processes are sending now; false when none waits.
+  bool Take(std::optional<std::string>& next) {
+    if (ui::TApplication* app = ui::TApplication::Current()) app->ProcessMessages();
+    if (pending_.empty()) return false;
+    next = std::move(pending_.front());
+    pending_.pop_front();
+    return true;
+  }
+
+ private:
+  std::deque<std::optional<std::string>> pending_;
+};
+
 void RunManagerMode(const TStringList& params, const TEditorModeHooks& hooks, ui::TApplication& app) {
   TEditorState& state = EditorState();
   fileio::ForceDirectories(sjis::ExcludeTrailingPathDelimiter(state.UserDir));
   bool showWindow = true;
   if (!params.Empty()) {
+    TRequestInbox inbox;
     TStringIni request;
     request.Lines = params;
     showWindow = hooks.ExecuteParamAction(request);
+    for (std::optional<std::string> next; inbox.Take(next);) {
+      if (!next) {
+        showWindow = true;
+        continue;
+      }
+      TStringIni handed;
+      handed.Lines.SetText(*next);
+      showWindow = hooks.ExecuteParamAction(handed) || showWindow;
+    }
   }
   if (showWindow) {
     app.SetTitle(kManagerWindowTitle);
@@ -88,6 +136,31 @@ void RunManagerMode(const TStringList& params, const TEditorModeHooks& hooks, ui
 
 }  // namespace
 
+bool HandOverRequest(const TEditorModeInfo& mode, const TStringList& params, std::optional<TModeInstance>& instance,
+                     DWORD patienceMs) {
+  // Between two windows of the running editor, and while it ends, nothing
+  // takes a request: wait for its next window, or for its end and run the
+  // request here.
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (HandOverToRunningEditor(mode, params)) {
+      DebugOut().Write("QVEditor.HandOver: ").Write(mode.WindowClass).Write(" told").WriteLn();
+      return false;
+    }
+    if (GetTickCount() - start >= patienceMs) break;
+    // The mutex lives while anyone holds it, this start too.
+    instance.reset();
+    Sleep(50 + GetCurrentProcessId() % 7 * 10);
+    instance.emplace(mode);
+    if (instance->First()) return true;
+  }
+  DebugOut().Write("QVEditor.HandOver: ").Write(mode.WindowClass).Write(" not found").WriteLn();
+  std::string text = kRequestNotTaken;
+  for (const std::string& line : params) text += "\r\n" + line;
+  ui::ShowMessageBox(nullptr, text, "quorvane", MB_OK | MB_ICONWARNING);
+  return false;
+}
+
 int RunEditorStartup(const TStringList& params, const TEditorModeHooks& hooks) {
   DebugOut().Write("QVEditor.Intialize").WriteLn();
   DebugOut().Write(EditorParamLogText(params));
@@ -97,8 +170,10 @@ int RunEditorStartup(const TStringList& params, const TEditorModeHooks& hooks) {
   EditorState().Load(FilePathsInstance());
 
   const TEditorModeInfo& mode = EditorModeOf(params);
-  TModeInstance instance(mode);
-  if (!instance.First()) {
+  std::optional<TModeInstance> instance(std::in_place, mode);
+  if (!instance->First() && mode.Mode == TEditorMode::Manager) {
+    if (!HandOverRequest(mode, params, instance)) return 0;
+  } else if (!instance->First()) {
     const bool sent = HandOverToRunningEditor(mode, params);
     DebugOut().Write("QVEditor.HandOver: ").Write(mode.WindowClass).Write(sent ? " told" : " not found").WriteLn();
     return 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "core/StringIni.h"
 #include "core/StringList.h"
@@ -41,6 +42,16 @@ class TModeInstance {
 // Hands the parameters to the running window of the mode (found by class);
 // false when there is none, and then nothing is sent.
 bool HandOverToRunningEditor(const TEditorModeInfo& mode, const TStringList& params);
+
+// What a keyword request start tells when the running editor took nothing.
+inline constexpr char kRequestNotTaken[] = "キーワードの編集中のため、次の要求を受け付けられませんでした:";
+
+// A second keyword-manager start: hands the request to the running editor's
+// window, waiting up to patienceMs while it has none. True when the running
+// editor ended meanwhile and instance now holds the mode for this start; false
+// when handed over, or, after telling the user, when nothing took it.
+bool HandOverRequest(const TEditorModeInfo& mode, const TStringList& params, std::optional<TModeInstance>& instance,
+                     unsigned long patienceMs = 10000);
 
 // The whole start-up, after the log is on: returns the exit code.
 int RunEditorStartup(const TStringList& params, const TEditorModeHooks& hooks);

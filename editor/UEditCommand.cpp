@@ -394,6 +394,12 @@ void TEditCommand::SaveDefaults() {
 void TEditCommand::DeleteClick() {
   TEditorState& state = EditorState();
   if (!item_ || !manager_ || !state.DeleteItem) return;
+  if (item_->Name.empty()) {
+    // A new item not named yet is in no group: its path would name the group
+    // it is to go into. Deleting it is cancelling it.
+    SetModalResult(IDCANCEL);
+    return;
+  }
   state.Busy = false;
   bool removed = false;
   WithoutTopMost([&] { removed = state.DeleteItem(&topMost_, *manager_, item_->GetKeyWord()); });

@@ -8,6 +8,7 @@
 #include "core/KeyWordX.h"
 #include "core/OSUtils.h"
 #include "core/ShellLink.h"
+#include "core/SharedFileSave.h"
 #include "core/File_Paths.h"
 #include "core/Sjis.h"
 #include "core/StringUtils.h"
@@ -39,6 +40,7 @@ void TEditorState::Load(const TFilePaths& paths) {
 
   Dialogs = TStringIni();
   if (fileio::FileExists(UserFile(kDialogsFileName))) Dialogs.LoadFromFile(UserFile(kDialogsFileName));
+  DialogsAsRead = Dialogs.Lines.GetText();
 
   HotKeyLines.Clear();
   HotKeyLinesLoaded = true;
@@ -49,6 +51,7 @@ void TEditorState::Load(const TFilePaths& paths) {
     HotKeyLinesLoaded = false;
     DebugOut().Write("TEditorState.Load: ShortCut.txt could not be read").WriteLn();
   }
+  HotKeysAsRead = HotKeyLines.GetText();
 
   WarningColor = kDefaultWarningColor;
   if (fileio::FileExists(UserFile(kSettingsFileName))) {
@@ -58,7 +61,28 @@ void TEditorState::Load(const TFilePaths& paths) {
   }
 }
 
-void TEditorState::SaveDialogs() const { Dialogs.SaveToFile(UserFile(kDialogsFileName)); }
+void TEditorState::SaveDialogs() {
+  std::string written;
+  if (!sharedsave::SaveChanges(UserFile(kDialogsFileName), DialogsAsRead, Dialogs.Lines.GetText(),
+                               sharedsave::NameKey, written))
+    return;
+  Dialogs.Lines.SetText(written);
+  DialogsAsRead = written;
+}
+
+void TEditorState::SaveHotKeys() {
+  if (!HotKeyLinesLoaded) {
+    // What is on disk is the user's; the lines in hand are not.
+    DebugOut().Write("URZEditorMain.SaveAndNotify: ShortCut.txt left as it is").WriteLn();
+    return;
+  }
+  std::string written;
+  if (!sharedsave::SaveChanges(UserFile(kHotKeyFileName), HotKeysAsRead, HotKeyLines.GetText(),
+                               sharedsave::FirstFieldKey, written))
+    return;
+  HotKeyLines.SetText(written);
+  HotKeysAsRead = written;
+}
 
 TEditorState& EditorState() {
   static TEditorState state = [] {
@@ -164,6 +188,8 @@ void DropStaleHotKeyLines(TStringList& lines, TKeyWordManager& manager) {
   }
 }
 
+bool NamesKeyword(const std::string& path) { return !path.empty() && !sjis::EndsWithChar(path, '/'); }
+
 bool DeleteItemConfirm(ui::TAction* topMost, TKeyWordManager& manager, const std::string& path) {
   TEditorState& state = EditorState();
   if (state.Busy) {
@@ -171,7 +197,8 @@ bool DeleteItemConfirm(ui::TAction* topMost, TKeyWordManager& manager, const std
     return false;
   }
   TBusyScope busy(state);
-  std::unique_ptr<TKeyWordX> item = manager.FindKeyWord(path);
+  // The store's lookup takes "g/" for the group g: a nameless path must not.
+  std::unique_ptr<TKeyWordX> item = NamesKeyword(path) ? manager.FindKeyWord(path) : nullptr;
   if (!item) {
     ShowWarning(topMost, "指定されたキーワードは存在しません\r\n    " + path);
     return false;
@@ -211,12 +238,7 @@ void SaveAndNotify(TKeyWordManager& manager) {
     DebugOut().Write("URZEditorMain.SaveAndNotify:").Write(e.what()).WriteLn();
     ui::ShowMessageBox(ApplicationWindow(), "キーワードデータ保存失敗", "quorvane", MB_OK);
   }
-  if (state.HotKeyLinesLoaded) {
-    fileio::WriteFileReplacing(state.UserFile(kHotKeyFileName), state.HotKeyLines.GetText());
-  } else {
-    // What is on disk is the user's; the lines in hand are not.
-    DebugOut().Write("URZEditorMain.SaveAndNotify: ShortCut.txt left as it is").WriteLn();
-  }
+  state.SaveHotKeys();
   std::string text;
   if (fileio::ReadWholeFile(ProgramFolder() + "notify.txt", text)) {
     const std::string notice = ReloadNotice(state.OldItem, state.NewItem);
@@ -708,7 +730,7 @@ void TRequestRun::New() {
     return;
   }
   if (!show) {
-    if (item->Name.empty()) item->SetName("Keyword");
+    if (item->Name.empty()) item->SetName(kUnnamedKeyword);
     item->SetIndex(DialogsValue("DefaultPriority", 1));
     state_.NewItem = item->GetKeyWord();
     changed_ = true;
@@ -739,7 +761,8 @@ void TRequestRun::New() {
 
 void TRequestRun::Delete() {
   if (window_) {
-    if (!window_->SelectAndShow(keyword_)) return NotFound();
+    // The tree finds "g/" as g; a path without a name names no keyword to delete.
+    if (!NamesKeyword(keyword_) || !window_->SelectAndShow(keyword_)) return NotFound();
     window_->RunDeleteAction();
     state_.NewItem.clear();
     return;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "ui/Event.h"
 #include "ui/ImageList.h"
 #include "ui/PopupMenu.h"
+#include "ui/Timer.h"
 #include "ui/TreeView.h"
 
 class IShellStarter;
@@ -74,6 +76,11 @@ struct TEditorState {
   TStringIni Dialogs;
   // name TAB modifiers TAB key TAB scope, one hotkey a line.
   TStringList HotKeyLines;
+  // Both files as this process last read or wrote them: a save writes only
+  // what changed since onto what the file holds then (the settings window
+  // and other editors save them too).
+  std::string DialogsAsRead;
+  std::string HotKeysAsRead;
   // False when ShortCut.txt exists but could not be read: the empty lines
   // above are then not the user's, and saving must not write them over it.
   bool HotKeyLinesLoaded = true;
@@ -92,8 +99,10 @@ struct TEditorState {
   // Takes the folders of the layout and reads Dialogs.ini, ShortCut.txt and
   // the warning colour of quorvane.ini; a missing file leaves its defaults.
   void Load(const TFilePaths& paths);
-  // Writes the Dialogs store back (at program end).
-  void SaveDialogs() const;
+  // Writes the Dialogs store's changes back (at program end).
+  void SaveDialogs();
+  // Writes the hotkey lines' changes to ShortCut.txt; the lines then are the file's.
+  void SaveHotKeys();
   // A file in the user data folder.
   std::string UserFile(const std::string& name) const { return UserDir + name; }
 };
@@ -170,6 +179,13 @@ const char* KeywordTypeName(int type);
 bool EditItemDialog(ui::TAction* topMost, std::unique_ptr<TKeyWordX>& item, bool isNew, TKeyWordManager& manager,
                     ui::TForm* owner = nullptr, bool* deleted = nullptr);
 
+// True when path ends in a name: "a/" and "" name no keyword of their own,
+// only the group above (or the root), which no delete may take for them.
+bool NamesKeyword(const std::string& path);
+
+// The name a new keyword gets when it is placed without a dialog and has none.
+inline constexpr char kUnnamedKeyword[] = "Keyword";
+
 // The question DeleteItemConfirm asks about an item.
 std::string DeleteConfirmText(const std::string& name, const std::string& groupPath, int type,
                               const std::string& comment, const std::string& command);
@@ -198,6 +214,10 @@ bool ReadShortCutInto(TKeyWordX& item);
 
 inline constexpr char kManagerClassName[] = "TRZEditorMain";
 inline constexpr char kManagerCaption[] = "キーワードマネージャ";
+
+// wanted moved and sized to lie inside work: no smaller than least (as far as
+// work allows), no larger than work.
+RECT HeldToWorkArea(const RECT& wanted, const RECT& work, SIZE least);
 
 // Runs one keyword request; true when the window is to come to the front.
 using TManagerRequestRunner = std::function<bool(TStringIni& request)>;
@@ -290,6 +310,9 @@ class TRZEditorMain : public TDropFormLite, private IRequestWindow {
   bool PlaceNewItem(std::unique_ptr<TKeyWordX> item, bool showDialog) override;
 
   void BindEditActions();
+  // The keyword of a node; none for a node without a name (its path would
+  // name the group above it).
+  std::unique_ptr<TKeyWordX> ItemOfNode(ui::TTreeNode* node);
 
   void FormCreate();
   void FormClose();
@@ -298,6 +321,11 @@ class TRZEditorMain : public TDropFormLite, private IRequestWindow {
   void ApplyPlacement();
   void FillPanel(TKeyWordX* item);
   void CopyData(const std::string& text, bool hasRequest);
+  // Runs a handed-over request now, or keeps it until the dialog or the
+  // request at hand is done: a request that comes meanwhile would be refused.
+  void TakeRequest(const std::string& text);
+  void RunWaitingRequest();
+  void RunRequest(const std::string& text);
   void ZOrderChange();
   void ActionList1Update();
   void TestRun();
@@ -326,6 +354,9 @@ class TRZEditorMain : public TDropFormLite, private IRequestWindow {
   void TreeView1Deletion(ui::TTreeNode* node);
 
   TManagerRequestRunner runRequest_;
+  std::deque<std::string> waitingRequests_;
+  ui::TTimer waitingTimer_{100};
+  bool runningRequest_ = false;
   std::unique_ptr<TKeyWordManager> manager_;
   std::unique_ptr<TKeyWordX> current_;
   bool modified_ = false;

@@ -34,17 +34,26 @@ bool TRZEditorMain::EditItem(std::unique_ptr<TKeyWordX>& item, ui::TTreeNode* an
   ui::TTreeView& tree = TreeView1();
   bool isNew = false;
   ui::TTreeNode* node = nullptr;
+  // Without a dialog nobody names a new item, and a nameless one is in no
+  // group: it gets the name a request without the window gives it, made
+  // unique in the group it goes into.
+  auto nameUnnamed = [&] {
+    if (!showDialog && item->Name.empty()) item->SetName(kUnnamedKeyword);
+  };
   if (anchor) {
     isNew = true;
-    std::unique_ptr<TKeyWordX> target = manager_->FindKeyWord(GetNodeKeywordName(anchor));
+    std::unique_ptr<TKeyWordX> target = ItemOfNode(anchor);
     if (target && target->GetType() == kTypeGroup) {
       item->SetFolder(target->GetKeyWord());
+      nameUnnamed();
       node = tree.AddChildFirst(anchor, item->Name);
     } else if (target) {
       item->SetFolder(target->Folder);
+      nameUnnamed();
       item->MoveBefore(target->Name);
     }
   }
+  nameUnnamed();
   if (!node && !item->Name.empty()) node = FindNode(item->GetKeyWord());
   if (!node) {
     isNew = true;

@@ -10,6 +10,7 @@
 #include "core/File_Paths.h"
 #include "core/KeyWordX.h"
 #include "core/OSUtils.h"
+#include "core/ScopeGuard.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/URZEditorMain.h"
 #include "ui/Button.h"
@@ -188,12 +189,17 @@ void TRZEditorMain::BuildSubTree(ui::TTreeNode* node, const std::string& groupPa
 
 ui::TTreeNode* TRZEditorMain::FindNode(const std::string& path) { return FindTreeNode(path, TreeView1(), false); }
 
+std::unique_ptr<TKeyWordX> TRZEditorMain::ItemOfNode(ui::TTreeNode* node) {
+  if (!node || node->Text().empty()) return nullptr;
+  return manager_->FindKeyWord(GetNodeKeywordName(node));
+}
+
 void TRZEditorMain::TreeView1Change(ui::TTreeNode* node) {
   ui::TTreeView& tree = TreeView1();
   if (node && node == tree.TopItem())
     if (ui::TTreeNode* before = node->PrevVisible()) tree.SetTopItem(before);
   current_.reset();
-  if (node) current_ = manager_->FindKeyWord(GetNodeKeywordName(node));
+  current_ = ItemOfNode(node);
   FillPanel(current_.get());
 }
 
@@ -223,9 +229,40 @@ void TRZEditorMain::CopyData(const std::string& text, bool hasRequest) {
     ForceForegroundWindow(Handle());
     return;
   }
+  TakeRequest(text);
+}
+
+void TRZEditorMain::TakeRequest(const std::string& text) {
+  if (runningRequest_ || EditorState().Busy || !waitingRequests_.empty()) {
+    waitingRequests_.push_back(text);
+    waitingTimer_.OnTimer = [this] { RunWaitingRequest(); };
+    waitingTimer_.SetEnabled(true);
+    return;
+  }
+  RunRequest(text);
+}
+
+void TRZEditorMain::RunWaitingRequest() {
+  if (runningRequest_ || EditorState().Busy) return;
+  if (waitingRequests_.empty()) {
+    waitingTimer_.SetEnabled(false);
+    return;
+  }
+  const std::string text = std::move(waitingRequests_.front());
+  waitingRequests_.pop_front();
+  RunRequest(text);
+}
+
+void TRZEditorMain::RunRequest(const std::string& text) {
   TStringIni request;
   request.Lines.SetText(text);
-  if (runRequest_ && runRequest_(request)) {
+  bool front = false;
+  {
+    runningRequest_ = true;
+    auto done = core::ScopeExit([this] { runningRequest_ = false; });
+    front = runRequest_ && runRequest_(request);
+  }
+  if (front) {
     Show();
     ForceForegroundWindow(Handle());
   }
@@ -252,6 +289,47 @@ void TRZEditorMain::ZOrderChange() {
   EditorState().Dialogs.WriteInteger("TopMost", zOrderAction_.Checked() ? 1 : 0);
 }
 
+RECT HeldToWorkArea(const RECT& wanted, const RECT& work, SIZE least) {
+  const int workWidth = work.right - work.left;
+  const int workHeight = work.bottom - work.top;
+  const int w = std::clamp<int>(wanted.right - wanted.left, std::min<int>(least.cx, workWidth), workWidth);
+  const int h = std::clamp<int>(wanted.bottom - wanted.top, std::min<int>(least.cy, workHeight), workHeight);
+  const int x = std::clamp<int>(wanted.left, work.left, work.right - w);
+  const int y = std::clamp<int>(wanted.top, work.top, work.bottom - h);
+  return RECT{x, y, x + w, y + h};
+}
+
+namespace {
+
+// The work area of the monitor nearest to the window.
+RECT WorkAreaOf(HWND window) {
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) return info.rcWork;
+  RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  return work;
+}
+
+// The window's rectangle as it is when neither minimised nor maximised, in
+// screen coordinates.
+RECT RestoredBounds(HWND window, const RECT& current) {
+  WINDOWPLACEMENT placement = {};
+  placement.length = sizeof placement;
+  if (!GetWindowPlacement(window, &placement)) return current;
+  RECT r = placement.rcNormalPosition;
+  // The placement counts from the work area's corner, not the screen's.
+  if ((GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) == 0) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info))
+      OffsetRect(&r, info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top);
+  }
+  return r;
+}
+
+}  // namespace
+
 void TRZEditorMain::ApplyPlacement() {
   CenterOnScreen();
   const RECT r = Bounds();
@@ -260,7 +338,11 @@ void TRZEditorMain::ApplyPlacement() {
   const int y = dialogs.ReadInteger("Manager_Y", r.top);
   const int w = dialogs.ReadInteger("Manager_Width", r.right - r.left);
   const int h = dialogs.ReadInteger("Manager_Height", r.bottom - r.top);
-  SetBounds(x, y, w, h);
+  // A stored place may be off every screen, or the strip of a minimised
+  // window an older version stored: the window stays whole and usable.
+  const RECT held = HeldToWorkArea(RECT{x, y, x + w, y + h}, WorkAreaOf(Handle()),
+                                   SIZE{Scale(kDesignWidth / 2), Scale(kDesignHeight / 2)});
+  SetBounds(held.left, held.top, held.right - held.left, held.bottom - held.top);
 }
 
 void TRZEditorMain::FormResize() {
@@ -352,7 +434,7 @@ std::string ForbiddenNameWarning() {
 void TRZEditorMain::TreeView1Edited(ui::TTreeNode* node, std::string& text, bool& accept) {
   accept = false;
   if (!node) return;
-  std::unique_ptr<TKeyWordX> item = manager_->FindKeyWord(GetNodeKeywordName(node));
+  std::unique_ptr<TKeyWordX> item = ItemOfNode(node);
   if (!item) return;
   if (!TKeyWordManager::FindInvalidChars(text).empty()) {
     ShowWarning(&zOrderAction_, ForbiddenNameWarning());
@@ -402,7 +484,8 @@ void TRZEditorMain::OKActionExecute() {
 void TRZEditorMain::CancelActionExecute() { Close(); }
 
 void TRZEditorMain::FormClose() {
-  const RECT r = Bounds();
+  // Minimised or maximised, the place to come back to is the restored one.
+  const RECT r = RestoredBounds(Handle(), Bounds());
   TStringIni& dialogs = EditorState().Dialogs;
   dialogs.WriteInteger("Manager_X", r.left);
   dialogs.WriteInteger("Manager_Y", r.top);

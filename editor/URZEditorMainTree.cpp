@@ -175,8 +175,8 @@ void TRZEditorMain::PasteNodeExecute() {
 }
 
 void TRZEditorMain::PasteCopy(ui::TTreeNode* target) {
-  std::unique_ptr<TKeyWordX> source = manager_->FindKeyWord(GetNodeKeywordName(copied_));
-  std::unique_ptr<TKeyWordX> at = manager_->FindKeyWord(GetNodeKeywordName(target));
+  std::unique_ptr<TKeyWordX> source = ItemOfNode(copied_);
+  std::unique_ptr<TKeyWordX> at = ItemOfNode(target);
   if (!source || !at) return;
   const bool intoGroup = at->GetType() == kTypeGroup;
   std::unique_ptr<TKeyWordX> copy = source->CopyTo(intoGroup ? at->GetKeyWord() : at->Folder);
@@ -221,8 +221,8 @@ void TRZEditorMain::TreeView1DragDrop(ui::TTreeNode* source, ui::TTreeNode* targ
 
 void TRZEditorMain::MoveNodeTo(ui::TTreeNode* source, ui::TTreeNode* target) {
   if (!source || !target || source == target || target->HasAsParent(source)) return;
-  std::unique_ptr<TKeyWordX> item = manager_->FindKeyWord(GetNodeKeywordName(source));
-  std::unique_ptr<TKeyWordX> at = manager_->FindKeyWord(GetNodeKeywordName(target));
+  std::unique_ptr<TKeyWordX> item = ItemOfNode(source);
+  std::unique_ptr<TKeyWordX> at = ItemOfNode(target);
   if (!item || !at) return;
   ui::TTreeView& tree = TreeView1();
   if (at->GetType() == kTypeGroup) {

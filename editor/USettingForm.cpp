@@ -8,6 +8,7 @@
 #include "core/FileIO.h"
 #include "core/File_Paths.h"
 #include "core/OSUtils.h"
+#include "core/SharedFileSave.h"
 #include "core/Sjis.h"
 #include "core/StringUtils.h"
 #include "editor/ComCtrlsXP.h"
@@ -886,6 +887,7 @@ void TRZSettingMain::FormCreate() {
   if (fileio::FileExists(dataFolder_ + "\\" + kRunOptionsFileName))
     runOptions_->LoadFromFile(dataFolder_ + "\\" + kRunOptionsFileName);
   if (fileio::FileExists(dataFolder_ + "\\Dialogs.ini")) dialogs_->LoadFromFile(dataFolder_ + "\\Dialogs.ini");
+  dialogsAsRead_ = dialogs_->Lines.GetText();
 
   if (services_.Win95()) Control(FindSettingRow("SharedData")->Name).Hide();
   Control<ui::TLabel>("RunNote")
@@ -1349,7 +1351,7 @@ void TRZSettingMain::Button11Click() {
   }
   runOptions_->SaveToFile(dataFolder_ + "\\" + kRunOptionsFileName);
   if (services_.DetachEditorDialogs) services_.DetachEditorDialogs();
-  dialogs_->SaveToFile(dataFolder_ + "\\Dialogs.ini");
+  SaveDialogOptions();
 
   if (HWND launcher = FindLauncherMainWindow()) {
     DebugOut().Write("USettingForm.SendMessage:").WriteInt(reinterpret_cast<INT_PTR>(launcher)).WriteLn();
@@ -1426,6 +1428,15 @@ std::vector<std::string> TRZSettingMain::NodeCaptions() {
   return captions;
 }
 
+void TRZSettingMain::SaveDialogOptions() {
+  std::string written;
+  if (!sharedsave::SaveChanges(dataFolder_ + "\\Dialogs.ini", dialogsAsRead_, dialogs_->Lines.GetText(),
+                               sharedsave::NameKey, written))
+    return;
+  dialogs_->Lines.SetText(written);
+  dialogsAsRead_ = written;
+}
+
 void TRZSettingMain::FormClose(ui::TCloseAction& action) {
   (void)action;
   if (closed_) return;
@@ -1436,7 +1447,7 @@ void TRZSettingMain::FormClose(ui::TCloseAction& action) {
     if (n->HasChildren() && n->Expanded()) expanded += (expanded.empty() ? "" : ",") + n->Text();
   dialogs_->WriteString("Setting_Expanded", expanded.empty() ? "None" : expanded);
   if (ui::TTreeNode* selected = TreeView1().Selected()) dialogs_->WriteString("Setting_Selected", selected->Text());
-  dialogs_->SaveToFile(dataFolder_ + "\\Dialogs.ini");
+  SaveDialogOptions();
 
   closed_ = true;
   settings_.reset();

@@ -224,6 +224,8 @@ class TRZSettingMain : public TDropFormLite {
   void FormCreate();
   void CopyFirstRunData();
   void FormClose(ui::TCloseAction& action);
+  // Writes what changed in the dialog options onto Dialogs.ini as it is now.
+  void SaveDialogOptions();
   void WaitForLauncher();
   void SetUpPage(const std::string& caption);
   void FillRow(const TSettingRow& row);
@@ -248,6 +250,8 @@ class TRZSettingMain : public TDropFormLite {
   std::unique_ptr<TZMRTData> settings_;
   std::unique_ptr<TStringIni> runOptions_;
   std::unique_ptr<TStringIni> dialogs_;
+  // Dialogs.ini as last read or written here: the editor saves it too.
+  std::string dialogsAsRead_;
   bool shared_ = false;
   bool sharedAtOpen_ = false;
   std::string mainFolder_;

@@ -40,6 +40,25 @@ class KeyWordStore : public ::testing::Test {
   }
 };
 
+// Two programs hold the store (the manager, the launcher, the settings
+// window): a save writes the groups this holder changed, and leaves the others
+// as the other program saved them.
+TEST_F(KeyWordStore, SaveLeavesGroupsItDidNotChangeToAnotherHoldersSave) {
+  PutTree();
+  TKeyWordManager other(items, td / "Main");
+  ASSERT_TRUE(Find("a/in_a"));
+  ASSERT_TRUE(Find("b/in_b"));
+  ASSERT_TRUE(other.FindKeyWord("a/in_a"));
+  other.NewKeyWord("added", "a", kTypeCommand);
+  other.Save();
+  ASSERT_NE(Get("%a.vane").find("added"), std::string::npos);
+
+  Find("b/in_b")->SetComment("changed here");
+  m.Save();
+  EXPECT_NE(Get("%a.vane").find("added"), std::string::npos) << "the other's keyword stays: " << Get("%a.vane");
+  EXPECT_NE(Get("%b.vane").find("Comment=changed\\shere"), std::string::npos) << Get("%b.vane");
+}
+
 // ---------------------------------------------------------------------------
 // Reading group files and looking keywords up
 

@@ -135,6 +135,39 @@ TEST(ZMRTData, StoredValuesReadBackAndUnknownKeysSurvive) {
   EXPECT_EQ(again.GetHotKey(0)->GetHotKeyText(), "Alt*2");
 }
 
+// The launcher and the settings window each hold the settings and the
+// hotkey list loaded at their start; each save keeps what the other saved.
+TEST(ZMRTData, TwoHoldersSavingInTurnKeepEachOthersChanges) {
+  TempDir dir;
+  WriteTextFile(dir / "quorvane.ini", "WindowWidth=300\r\nMatchLevel=1\r\n");
+  WriteTextFile(dir / "ShortCut.txt", "メモ\t3\t77\t1\r\n");
+  TZMRTData launcher(dir.path()), settings(dir.path());
+  launcher.Load();
+  settings.Load();
+
+  settings.MatchLevel = 2;
+  settings.GetKeyWordHotKeys();  // the settings window edits the halves
+  settings.Save();
+  launcher.WindowWidth = 333;
+  launcher.Save();
+
+  TZMRTData back(dir.path());
+  back.Load();
+  EXPECT_EQ(back.MatchLevel, 2) << "the settings window's change";
+  EXPECT_EQ(back.WindowWidth, 333) << "the launcher's change";
+  EXPECT_EQ(ReadTextFile(dir / "ShortCut.txt"), "メモ\t3\t77\t1\r\n");
+
+  WriteTextFile(dir / "ShortCut.txt", "メモ\t3\t77\t1\r\n*Clear\t2\t76\t0\r\n");
+  launcher.SetValue("UseList", "0");
+  launcher.ReadSettings();  // as the launcher does after a set
+  launcher.Save();
+  EXPECT_EQ(ReadTextFile(dir / "ShortCut.txt"), "メモ\t3\t77\t1\r\n*Clear\t2\t76\t0\r\n")
+      << "a line another program added stays";
+  back.Load();
+  EXPECT_EQ(back.MatchLevel, 2);
+  EXPECT_FALSE(back.UseList);
+}
+
 TEST(ZMRTData, HistoryInMemoryIsKeptByLoad) {
   TempDir dir;
   WriteTextFile(dir / "History.txt", "a\r\nb\r\n");
