@@ -1189,7 +1189,7 @@ TRunOptions TRunOptions::Read(const TStringIni& ini) {
   o.UseFiler = ini.ReadBool("UseFiler", o.UseFiler);
   o.FilerName = ini.ReadString("FilerName", o.FilerName);
   o.FilerParam = ini.ReadString("FilerParam", o.FilerParam);
-  o.FileOpenMode = ini.ReadInteger("FileOpenMode", o.FileOpenMode);
+  o.FileOpenMode = ini.ReadIntegerIn("FileOpenMode", o.FileOpenMode, 0, 2);
   o.FileOpenFile = ini.ReadString("FileOpenFile", o.FileOpenFile);
   return o;
 }

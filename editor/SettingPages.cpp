@@ -302,7 +302,7 @@ int ReadStoredValue(const TSettingRow& row, const TSettingStores& stores) {
       return 0;
     case St::R:
     case St::G:
-      return IniOf(row, stores).ReadInteger(row.Key, row.Default);
+      return IniOf(row, stores).ReadIntegerIn(row.Key, row.Default, row.Min, row.Max);
     case St::Shared:
       return 0;
   }

@@ -1066,6 +1066,9 @@ void TRZSettingMain::HotKeyButtonClick(const TSettingRow& row) {
 }
 
 void TRZSettingMain::LoadFromData() {
+  // A mode the group has no item for would leave it unchecked, and the mode
+  // would seem to change on every fill.
+  if (settings_->Mode < 0 || settings_->Mode > kCustomMode) settings_->Mode = 0;
   ApplyModePreset(*settings_, settings_->Mode);
   auto& mode = Control<ui::TRadioGroup>("Mode");
   const bool modeChanges = mode.ItemIndex() != settings_->Mode;

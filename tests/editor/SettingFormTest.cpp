@@ -647,7 +647,7 @@ TEST_F(SettingRowsTest, TheMemoStoresItsWholeTextAndTheHiddenBoxesKeepTheirValue
   TRZSettingMain& f = Shown();
   for (const char* hidden : {"CountToHistory", "HistoryMax", "CompleteChars"})
     EXPECT_FALSE(IsWindowVisible(f.Control(hidden).Handle())) << hidden;
-  EXPECT_EQ(f.Control<ui::TSpinEdit>("CountToHistory").Text(), "50") << "held to 0..50";
+  EXPECT_EQ(f.Control<ui::TSpinEdit>("CountToHistory").Text(), "0") << "outside 0..50: the default";
   EXPECT_EQ(f.Control<ui::TSpinEdit>("HistoryMax").Text(), "123456");
   EXPECT_EQ(f.Control<ui::TEdit>("CompleteChars").Text(), ";:");
   Select("入力/候補リスト/カスタマイズ");
