@@ -880,7 +880,9 @@ void TRZSettingMain::FormCreate() {
   settings_->Load();
   keywords_ = std::make_unique<TKeyWordManager>(dataFolder_ + "\\Items", mainFolder_);
   for (const TSettingRow& row : SettingRows())
-    if (row.Kind == TSettingKind::Path) Control<TFileNameComplete>(row.Name).SetManager(keywords_.get(), nullptr);
+    // The shared-data switch replaces the store: the boxes ask for the one in use.
+    if (row.Kind == TSettingKind::Path)
+      Control<TFileNameComplete>(row.Name).SetManagerSource([this] { return keywords_.get(); });
   runOptions_ = std::make_unique<TStringIni>();
   dialogs_ = std::make_unique<TStringIni>();
   if (fileio::FileExists(dataFolder_ + "\\" + kRunOptionsFileName))
