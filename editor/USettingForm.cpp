@@ -21,6 +21,7 @@
 #include "core/HotKey_Factory.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/CopyData.h"
 #include "ui/CheckBox.h"
 #include "ui/CheckListBox.h"
 #include "ui/ComboBox.h"
@@ -1359,10 +1360,7 @@ void TRZSettingMain::Button11Click() {
   if (HWND launcher = FindLauncherMainWindow()) {
     DebugOut().Write("USettingForm.SendMessage:").WriteInt(reinterpret_cast<INT_PTR>(launcher)).WriteLn();
     DebugOut().Write(std::string(kReLoad) + "\r\n").WriteLn();
-    char payload[sizeof kReLoad];
-    memcpy(payload, kReLoad, sizeof kReLoad);  // with its NUL: 8 bytes
-    COPYDATASTRUCT data = {1, sizeof payload, payload};
-    SendMessageA(launcher, WM_COPYDATA, reinterpret_cast<WPARAM>(Handle()), reinterpret_cast<LPARAM>(&data));
+    ui::SendCopyData(launcher, Handle(), 1, kReLoad);  // with its NUL: 8 bytes
   }
 
   ApplyButton().SetEnabled(false);
