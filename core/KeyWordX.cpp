@@ -1425,7 +1425,9 @@ void TKeyWordX::RunGroup(TStringIni& runData) {
       return;
     }
   }
-  const int rounds = runData.ReadInteger("RoopCount", 1);
+  // The group dialog offers 0 to 10 rounds; a count beyond would run the
+  // items for hours.
+  const int rounds = runData.ReadIntegerIn("RoopCount", 1, 0, 10);
   const bool sameParam = runData.ReadBool("SetSameParam", false);
   if (!ArrayedParam) ArrayedParam = std::make_unique<TStringList>();
   std::string text;

@@ -449,6 +449,8 @@ TEST_F(Group, RoundsAndModes) {
       {"first item only", {{"RunMode", "1"}, {"RoopCount", "2"}}, {"C:\\A.exe", "C:\\A.exe"}},
       {"nothing", {{"RunMode", "2"}}, {}},
       {"no rounds", {{"AskRun", "0"}, {"RoopCount", "0"}}, {}},
+      {"a count past the dialog's 10: one round", {{"AskRun", "0"}, {"RoopCount", "2000000000"}}, {"C:\\A.exe", "C:\\B.exe"}},
+      {"a negative count: one round", {{"AskRun", "0"}, {"RoopCount", "-3"}}, {"C:\\A.exe", "C:\\B.exe"}},
   };
   for (const Row& r : rows) {
     shell.starts.clear();
