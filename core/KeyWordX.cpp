@@ -20,6 +20,7 @@
 #include "core/OSUtils.h"
 #include "core/Sjis.h"
 #include "core/StringUtils.h"
+#include "core/ZMRTData.h"
 
 namespace {
 
@@ -1187,10 +1188,10 @@ TRunOptions TRunOptions::Read(const TStringIni& ini) {
   o.QuoteParam = ini.ReadBool("QuoteParam", o.QuoteParam);
   o.MaxWildCardRunCount = ini.ReadInteger("MaxWildCardRunCount", o.MaxWildCardRunCount);
   o.UseFiler = ini.ReadBool("UseFiler", o.UseFiler);
-  o.FilerName = ini.ReadString("FilerName", o.FilerName);
-  o.FilerParam = ini.ReadString("FilerParam", o.FilerParam);
+  o.FilerName = ReadRunOptionText(ini, "FilerName", o.FilerName);
+  o.FilerParam = ReadRunOptionText(ini, "FilerParam", o.FilerParam);
   o.FileOpenMode = ini.ReadIntegerIn("FileOpenMode", o.FileOpenMode, 0, 2);
-  o.FileOpenFile = ini.ReadString("FileOpenFile", o.FileOpenFile);
+  o.FileOpenFile = ReadRunOptionText(ini, "FileOpenFile", o.FileOpenFile);
   return o;
 }
 

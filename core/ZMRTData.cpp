@@ -13,7 +13,14 @@ namespace {
 
 struct TBoolKey { const char* Name; bool TZMRTData::*Field; bool Default; };
 struct TIntKey { const char* Name; int TZMRTData::*Field; int Default, Min, Max; };
-struct TTextKey { const char* Name; std::string TZMRTData::*Field; const char* Default; };
+// MaxBytes: a longer text is of no use to its readers (0: any length);
+// MaxLine: nor is one with a longer line.
+struct TTextKey {
+  const char* Name;
+  std::string TZMRTData::*Field;
+  const char* Default;
+  size_t MaxBytes = 0, MaxLine = 0;
+};
 
 constexpr const char* kDefaultFont = "ＭＳ ゴシック";
 constexpr size_t kFaceNameSize = 32;  // LF_FACESIZE, with the NUL
@@ -69,19 +76,30 @@ const TIntKey kIntKeys[] = {
 };
 
 const TTextKey kTextKeys[] = {
-    QV_KEY(CD, ""),
-    QV_KEY(Exe_S, ""),
-    {"Font", &TZMRTData::Font, kDefaultFont},
-    QV_KEY(OtherCandidates, "http://\r\nmailto:"),
+    {"CD", &TZMRTData::CD, "", 259},       // a folder: MAX_PATH with its NUL
+    {"Exe_S", &TZMRTData::Exe_S, "", 63},  // a hotkey text
+    {"Font", &TZMRTData::Font, kDefaultFont, kFaceNameSize - 1},
+    // Lines of candidate beginnings; an edit box takes minutes over a line of
+    // tens of thousands of bytes.
+    {"OtherCandidates", &TZMRTData::OtherCandidates, "http://\r\nmailto:", 32767, 1024},
     QV_KEY(ListOrder, "203451"),
     QV_KEY(CheckedLists, "111111"),
-    QV_KEY(SpecialChars, " \\/."),
-    QV_KEY(CompleteChars, ""),
+    // Sets of characters.
+    {"SpecialChars", &TZMRTData::SpecialChars, " \\/.", 255},
+    {"CompleteChars", &TZMRTData::CompleteChars, "", 255},
     QV_KEY(Back_C, "\"-2147483633\",\"-2147483633\",\"-2147483646\",\"-2147483633\""),
     QV_KEY(Comment_C, "\"-2147483640\",\"255\",\"-2147483639\",\"255\""),
     QV_KEY(InputBack_C, "\"-2147483643\",\"-2147483643\",\"-2147483643\",\"-2147483643\""),
     QV_KEY(Input_C, "\"-2147483640\",\"255\",\"-2147483640\",\"255\""),
 };
+
+bool Fits(const std::string& text, const TTextKey& key) {
+  if (key.MaxBytes && text.size() > key.MaxBytes) return false;
+  if (!key.MaxLine) return true;
+  for (const std::string& line : sjis::SplitLines(text))
+    if (line.size() > key.MaxLine) return false;
+  return true;
+}
 
 #undef QV_KEY
 
@@ -130,9 +148,10 @@ void TZMRTData::Load() {
 void TZMRTData::ReadSettings() {
   for (const auto& k : kBoolKeys) this->*k.Field = Settings.ReadBool(k.Name, k.Default);
   for (const auto& k : kIntKeys) this->*k.Field = Settings.ReadIntegerIn(k.Name, k.Default, k.Min, k.Max);
-  for (const auto& k : kTextKeys) this->*k.Field = Settings.ReadString(k.Name, k.Default);
-  // A face name longer than the system's font records hold names another font.
-  if (Font.size() >= kFaceNameSize) Font = kDefaultFont;
+  for (const auto& k : kTextKeys) {
+    this->*k.Field = Settings.ReadString(k.Name, k.Default);
+    if (!Fits(this->*k.Field, k)) this->*k.Field = k.Default;
+  }
   ExecutableFileList.SetCommaText(Settings.ReadString("ExecutableFileList", ".exe"));
   for (int i = 0; i < 2; ++i)
     GetHotKey(i)->SetHotKey(static_cast<uint8_t>(Settings.ReadIntegerIn(kHotKeyKeys[i].Mod, 0, 0, 15)),
@@ -206,4 +225,11 @@ void TZMRTData::MergeFile(const std::string& fileName) {
     Settings.WriteString(name, other.ReadString(name, ""));
   }
   Settings.SaveToFile(SettingsFile());
+}
+
+std::string ReadRunOptionText(const TStringIni& ini, std::string_view key, std::string_view def) {
+  // Paths: MAX_PATH with its NUL; parameters: a generous command line.
+  const size_t limit = sjis::EqualsIgnoreCase(key, "FilerParam") ? 2047 : 259;
+  std::string text = ini.ReadString(key, def);
+  return text.size() <= limit ? text : std::string(def);
 }

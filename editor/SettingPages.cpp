@@ -339,6 +339,7 @@ bool IsTextRow(const TSettingRow& row) {
 std::string ReadRowText(const TSettingRow& row, const TSettingStores& stores) {
   if (row.Store == St::S) return row.Text ? stores.Settings.*row.Text : std::string();
   if (row.Store == St::Shared) return "";
+  if (row.Store == St::R) return ReadRunOptionText(stores.RunOptions, row.Key, row.DefaultText);
   return IniOf(row, stores).ReadString(row.Key, row.DefaultText);
 }
 

@@ -245,6 +245,28 @@ TEST_F(Exec, RunOptionsDefaultsAndKeys) {
   EXPECT_STREQ(kRunOptionsFileName, "RunCommand.ini");
 }
 
+// What no program or command line can be, and a mode with no meaning, read as
+// the defaults; the longest usable texts are kept.
+TEST_F(Exec, RunOptionsOutsideWhatTheyStandForReadAsTheDefaults) {
+  struct Case { const char* key; size_t kept; };
+  for (const Case c : {Case{"FilerName", 259}, Case{"FileOpenFile", 259}, Case{"FilerParam", 2047}}) {
+    for (size_t size : {c.kept, c.kept + 1}) {
+      TStringIni ini;
+      ini.WriteString(c.key, std::string(size, 'p'));
+      const TRunOptions o = TRunOptions::Read(ini);
+      const std::string& read = std::string_view(c.key) == "FilerName"   ? o.FilerName
+                                : std::string_view(c.key) == "FilerParam" ? o.FilerParam
+                                                                          : o.FileOpenFile;
+      EXPECT_EQ(read.size(), size == c.kept ? size : 0u) << c.key << " of " << size;
+    }
+  }
+  for (const char* mode : {"3", "-1", "x"}) {
+    TStringIni ini;
+    ini.WriteString("FileOpenMode", mode);
+    EXPECT_EQ(TRunOptions::Read(ini).FileOpenMode, 0) << mode;
+  }
+}
+
 TEST_F(Exec, RunByParamPutsTheExecutableParameterFirst) {
   std::string doc = File("doc.txt"), tool = File("tool.exe");
   auto kw = Item("k", {{"Command", doc}});

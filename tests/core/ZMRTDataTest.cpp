@@ -169,13 +169,38 @@ TEST(ZMRTData, NumbersOutsideTheirRangeReadAsTheDefault) {
     }
   }
   TempDir dir;
-  WriteTextFile(dir / "quorvane.ini", "Font=" + std::string(32, 'F') + "\r\nCall_key=65536\r\nCall_Mod=2\r\n"
-                                      "Capture_key=67\r\nCapture_Mod=16\r\n");
+  WriteTextFile(dir / "quorvane.ini", "Call_key=65536\r\nCall_Mod=2\r\nCapture_key=67\r\nCapture_Mod=16\r\n");
   TZMRTData d(dir.path());
   d.Load();
-  EXPECT_EQ(d.Font, "ＭＳ ゴシック");  // no face name is that long
   EXPECT_EQ(d.GetHotKey(0)->GetKey(), 0);
   EXPECT_EQ(d.GetHotKey(1)->GetModifiers(), 0);
+}
+
+// A text longer than its readers can use (a face name past a font record, a
+// folder past MAX_PATH, a candidate line an edit box chokes on) reads as the
+// default; the longest usable one is kept.
+TEST(ZMRTData, TextsTooLongForTheirUseReadAsTheDefault) {
+  struct Case { const char* key; std::string TZMRTData::*field; std::string kept, tooLong, def; };
+  const std::string line(1024, 'h');
+  const Case cases[] = {
+      {"Font", &TZMRTData::Font, std::string(31, 'F'), std::string(32, 'F'), "ＭＳ ゴシック"},
+      {"CD", &TZMRTData::CD, std::string(259, 'c'), std::string(260, 'c'), ""},
+      {"Exe_S", &TZMRTData::Exe_S, std::string(63, 'e'), std::string(64, 'e'), ""},
+      {"SpecialChars", &TZMRTData::SpecialChars, std::string(255, ';'), std::string(256, ';'), " \\/."},
+      {"CompleteChars", &TZMRTData::CompleteChars, std::string(255, ';'), std::string(256, ';'), ""},
+      {"OtherCandidates", &TZMRTData::OtherCandidates, line + "\r\n" + line, line + "h", "http://\r\nmailto:"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string* value : {&c.kept, &c.tooLong}) {
+      TempDir dir;
+      TStringIni ini;
+      ini.WriteString(c.key, *value);
+      ini.SaveToFile(dir / "quorvane.ini");
+      TZMRTData d(dir.path());
+      d.Load();
+      EXPECT_EQ(d.*c.field, value == &c.kept ? c.kept : c.def) << c.key << " of " << value->size() << " bytes";
+    }
+  }
 }
 
 TEST(ZMRTData, HistoryInMemoryIsKeptByLoad) {
