@@ -175,7 +175,7 @@ void TRZSettingMain::BuildPages() {
   BuildPageRows("カスタマイズ", 150);
   BuildDisplayPage();
   BuildShortcutPage();
-  BuildPageRows("表示", 40);
+  BuildPageRows("表示", 58);
   BuildKeyAssignPage();
   BuildColourPage();
 }
@@ -482,11 +482,14 @@ void TRZSettingMain::BuildDisplayPage() {
       {ui::Kind<ui::TLabel>, "FontLabel", kPage, "フォント(&F):", 12, 14, 80, 14},
       {ui::Kind<ui::TComboBox>, "ComboBox2", kPage, "", 96, 10, 180, 200, WS_TABSTOP},
       {ui::Kind<ui::TComboBox>, "ComboBox3", kPage, "", 284, 10, 56, 200, WS_TABSTOP},
+      // The stored face: the list cannot show one that is not installed.
+      {ui::Kind<ui::TLabel>, "FontFaceLabel", kPage, "", 96, 36, 244, 14},
       {ui::Kind<ui::TLabel>, "DisplayNote", kPage, "※本体再起動後に有効", 12, 300, 300, 14},
   };
   BuildLayout(rows);
   auto& face = Control<ui::TComboBox>("ComboBox2");
   Control<ui::TLabel>("FontLabel").SetFocusControl(face.Handle());
+  Control<ui::TLabel>("FontFaceLabel").SetShowAccelChar(false);  // a face name is no mnemonic
   face.OnChange = [this] { Combobox2Change(); };
   auto& size = Control<ui::TComboBox>("ComboBox3");
   size.SetItems({"8", "9", "10", "10.5", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "78"});
@@ -503,6 +506,7 @@ void TRZSettingMain::SetUpFonts() {
   if (at >= 0) face.SetItemIndex(at);
   else if (face.Count() > 0) face.SetItemIndex(0);
   else face.SetText(settings_->Font);
+  Control<ui::TLabel>("FontFaceLabel").SetCaption(settings_->Font);
   Control<ui::TComboBox>("ComboBox3").SetText(std::to_string(settings_->FontSize));
 }
 
@@ -511,6 +515,7 @@ void TRZSettingMain::Combobox2Change() {
   auto& face = Control<ui::TComboBox>("ComboBox2");
   const int i = face.ItemIndex();
   settings_->Font = i >= 0 ? face.Item(i) : face.Text();
+  Control<ui::TLabel>("FontFaceLabel").SetCaption(settings_->Font);
   ComboBox4Change();
   EnableApply();
 }
