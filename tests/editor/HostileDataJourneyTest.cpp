@@ -9,6 +9,7 @@
 #include "tests/launcher/LauncherJourneyFixture.h"
 
 #include <map>
+#include <thread>
 
 #include "core/ForEachFile.h"
 #include "core/Sjis.h"
@@ -274,6 +275,36 @@ TEST_F(HostileData, AModeWithoutItemOpensTheSettingsWindow) {
     TerminateProcess(settings, 0);
     WaitForSingleObject(settings, 10000);
   }
+}
+
+// A running settings window that takes no messages (hung): a second start
+// hands its parameters over, gives up waiting and ends.
+TEST_F(HostileData, ASecondSettingsStartEndsWhenTheRunningWindowHangs) {
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::thread hung([&] {
+    // The running editor as a second start finds it: its mutex and window.
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, "RZSETTINGMADEBYPELLMAR20020127");
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "TRZSettingMain";
+    RegisterClassA(&wc);
+    HWND w = CreateWindowA(wc.lpszClassName, "quorvaneの設定", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                           wc.hInstance, nullptr);
+    SetEvent(ready);
+    WaitForSingleObject(release, INFINITE);
+    DestroyWindow(w);
+    UnregisterClassA(wc.lpszClassName, wc.hInstance);
+    CloseHandle(mutex);
+  });
+  ASSERT_EQ(WaitForSingleObject(ready, 10000), WAIT_OBJECT_0);
+  HANDLE second = StartInJob("\"" + dir / "Files\\QVEditor.exe" + "\" /setting /SelectedNode=登録");
+  EXPECT_EQ(WaitForSingleObject(second, 60000), WAIT_OBJECT_0) << "the second start waits for good";
+  SetEvent(release);
+  hung.join();
+  CloseHandle(ready);
+  CloseHandle(release);
 }
 
 }  // namespace
