@@ -357,7 +357,8 @@ TEST_F(Exec, FailureReports) {
       {"opener missing", "FileOpenMode=1\r\nFileOpenFile=C:\\\\none\\sx.exe\r\n", readme, {}, {false},
        kMissing + "(C:\\none x.exe)", {readme}},
       {"report only", "FileOpenMode=2\r\n", readme, {}, {false}, kNoAssociation, {readme}},
-      {"unknown mode", "FileOpenMode=3\r\n", readme, {}, {false}, "", {readme}},
+      {"a mode with no meaning is the default: open with", "FileOpenMode=3\r\n", readme, {}, {false, true}, "",
+       {readme, "RUNDLL32.exe"}, "Shell32.dll,OpenAs_RunDLL " + readme},
   };
   for (const Row& r : rows) {
     Options(r.options);
