@@ -277,34 +277,44 @@ TEST_F(HostileData, AModeWithoutItemOpensTheSettingsWindow) {
   }
 }
 
-// A running settings window that takes no messages (hung): a second start
+// A running program whose window takes no messages (hung): a second start
 // hands its parameters over, gives up waiting and ends.
-TEST_F(HostileData, ASecondSettingsStartEndsWhenTheRunningWindowHangs) {
-  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  std::thread hung([&] {
-    // The running editor as a second start finds it: its mutex and window.
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, "RZSETTINGMADEBYPELLMAR20020127");
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TRZSettingMain";
-    RegisterClassA(&wc);
-    HWND w = CreateWindowA(wc.lpszClassName, "quorvaneの設定", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                           wc.hInstance, nullptr);
-    SetEvent(ready);
-    WaitForSingleObject(release, INFINITE);
-    DestroyWindow(w);
-    UnregisterClassA(wc.lpszClassName, wc.hInstance);
-    CloseHandle(mutex);
-  });
-  ASSERT_EQ(WaitForSingleObject(ready, 10000), WAIT_OBJECT_0);
-  HANDLE second = StartInJob("\"" + dir / "Files\\QVEditor.exe" + "\" /setting /SelectedNode=登録");
-  EXPECT_EQ(WaitForSingleObject(second, 60000), WAIT_OBJECT_0) << "the second start waits for good";
-  SetEvent(release);
-  hung.join();
-  CloseHandle(ready);
-  CloseHandle(release);
+TEST_F(HostileData, ASecondStartEndsWhenTheRunningProgramHangs) {
+  struct Row {
+    const char* program;
+    const char* args;
+    const char* mutex;  // what tells a second start that one runs
+    const char* windowClass;
+  } rows[] = {
+      {"Files\\QVEditor.exe", "/setting /SelectedNode=登録", "RZSETTINGMADEBYPELLMAR20020127", "TRZSettingMain"},
+      {"quorvane.exe", "/hide", "RZMADEBYPELLMAR20020114", "TZMRTMain"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.program);
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread hung([&] {
+      HANDLE mutex = CreateMutexA(nullptr, FALSE, r.mutex);
+      WNDCLASSA wc = {};
+      wc.lpfnWndProc = DefWindowProcA;
+      wc.hInstance = GetModuleHandleA(nullptr);
+      wc.lpszClassName = r.windowClass;
+      RegisterClassA(&wc);
+      HWND w = CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+      SetEvent(ready);
+      WaitForSingleObject(release, INFINITE);
+      DestroyWindow(w);
+      UnregisterClassA(wc.lpszClassName, wc.hInstance);
+      CloseHandle(mutex);
+    });
+    ASSERT_EQ(WaitForSingleObject(ready, 10000), WAIT_OBJECT_0);
+    HANDLE second = StartInJob("\"" + dir / r.program + "\" " + r.args);
+    EXPECT_EQ(WaitForSingleObject(second, 60000), WAIT_OBJECT_0) << "the second start waits for good";
+    SetEvent(release);
+    hung.join();
+    CloseHandle(ready);
+    CloseHandle(release);
+  }
 }
 
 }  // namespace
