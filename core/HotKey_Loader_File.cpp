@@ -22,7 +22,8 @@ std::unique_ptr<THotKeyItem> THotKeyLoaderFile::LineToItem(std::string_view line
   auto item = n < 4 ? HotKeyFactory().CreateDefault() : HotKeyFactory().CreateByClassId(static_cast<uint8_t>(number(3) & 0xFF));
   if (n >= 1) item->SetName(fields[0]);
   if (n >= 2) item->SetModifiers(static_cast<uint8_t>(number(1) & 0x0F));
-  if (n >= 3) item->SetKey(number(2));
+  // A key is a 16-bit virtual-key code; anything else names no key.
+  if (n >= 3) item->SetKey(number(2) >= 0 && number(2) <= 0xFFFF ? number(2) : 0);
   return item;
 }
 

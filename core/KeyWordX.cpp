@@ -20,6 +20,7 @@
 #include "core/OSUtils.h"
 #include "core/Sjis.h"
 #include "core/StringUtils.h"
+#include "core/ZMRTData.h"
 
 namespace {
 
@@ -1197,10 +1198,10 @@ TRunOptions TRunOptions::Read(const TStringIni& ini) {
   o.QuoteParam = ini.ReadBool("QuoteParam", o.QuoteParam);
   o.MaxWildCardRunCount = ini.ReadInteger("MaxWildCardRunCount", o.MaxWildCardRunCount);
   o.UseFiler = ini.ReadBool("UseFiler", o.UseFiler);
-  o.FilerName = ini.ReadString("FilerName", o.FilerName);
-  o.FilerParam = ini.ReadString("FilerParam", o.FilerParam);
-  o.FileOpenMode = ini.ReadInteger("FileOpenMode", o.FileOpenMode);
-  o.FileOpenFile = ini.ReadString("FileOpenFile", o.FileOpenFile);
+  o.FilerName = ReadRunOptionText(ini, "FilerName", o.FilerName);
+  o.FilerParam = ReadRunOptionText(ini, "FilerParam", o.FilerParam);
+  o.FileOpenMode = ini.ReadIntegerIn("FileOpenMode", o.FileOpenMode, 0, 2);
+  o.FileOpenFile = ReadRunOptionText(ini, "FileOpenFile", o.FileOpenFile);
   return o;
 }
 
@@ -1435,7 +1436,9 @@ void TKeyWordX::RunGroup(TStringIni& runData) {
       return;
     }
   }
-  const int rounds = runData.ReadInteger("RoopCount", 1);
+  // The group dialog offers 0 to 10 rounds; a count beyond would run the
+  // items for hours.
+  const int rounds = runData.ReadIntegerIn("RoopCount", 1, 0, 10);
   const bool sameParam = runData.ReadBool("SetSameParam", false);
   if (!ArrayedParam) ArrayedParam = std::make_unique<TStringList>();
   std::string text;

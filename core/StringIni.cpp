@@ -43,6 +43,11 @@ int TStringIni::ReadInteger(std::string_view name, int def) const {
   return sjis::StrToIntDef(ReadString(name, sjis::IntToStr(def)), def);
 }
 
+int TStringIni::ReadIntegerIn(std::string_view name, int def, int min, int max) const {
+  const int value = ReadInteger(name, def);
+  return value >= min && value <= max ? value : def;
+}
+
 bool TStringIni::ReadBool(std::string_view name, bool def) const { return ReadInteger(name, def ? 1 : 0) != 0; }
 
 void TStringIni::WriteString(std::string_view name, std::string_view value) {

@@ -26,6 +26,8 @@ class TStringIni {
 
   std::string ReadString(std::string_view name, std::string_view def) const;
   int ReadInteger(std::string_view name, int def) const;
+  // A value outside min..max is as unusable as one that is no number: def.
+  int ReadIntegerIn(std::string_view name, int def, int min, int max) const;
   bool ReadBool(std::string_view name, bool def) const;
   void WriteString(std::string_view name, std::string_view value);
   void WriteInteger(std::string_view name, int value);

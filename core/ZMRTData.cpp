@@ -1,5 +1,6 @@
 #include "core/ZMRTData.h"
 
+#include <climits>
 #include <sstream>
 
 #include "core/Debug_Unit.h"
@@ -12,8 +13,18 @@
 namespace {
 
 struct TBoolKey { const char* Name; bool TZMRTData::*Field; bool Default; };
-struct TIntKey { const char* Name; int TZMRTData::*Field; int Default; };
-struct TTextKey { const char* Name; std::string TZMRTData::*Field; const char* Default; };
+struct TIntKey { const char* Name; int TZMRTData::*Field; int Default, Min, Max; };
+// MaxBytes: a longer text is of no use to its readers (0: any length);
+// MaxLine: nor is one with a longer line.
+struct TTextKey {
+  const char* Name;
+  std::string TZMRTData::*Field;
+  const char* Default;
+  size_t MaxBytes = 0, MaxLine = 0;
+};
+
+constexpr const char* kDefaultFont = "ＭＳ ゴシック";
+constexpr size_t kFaceNameSize = 32;  // LF_FACESIZE, with the NUL
 
 #define QV_KEY(name, def) {#name, &TZMRTData::name, def}
 
@@ -34,29 +45,62 @@ const TBoolKey kBoolKeys[] = {
     QV_KEY(LimitExe, false), QV_KEY(LimitExe_One, false), QV_KEY(AlwaysForce, false),
 };
 
+// Each number is held to what its users can take; a value outside its range
+// reads as the default, as one that is no number does. The unbounded ones are
+// used whatever they hold.
+constexpr int kAny = INT_MIN, kAll = INT_MAX;
 const TIntKey kIntKeys[] = {
-    QV_KEY(UpPriorityCount, 5), QV_KEY(MatchLevel, 2), QV_KEY(TabMode, 0), QV_KEY(Mode, 0),
-    QV_KEY(WindowLeft, -1), QV_KEY(WindowTop, -1), QV_KEY(WindowWidth, 120), QV_KEY(BorderStyle, 0),
-    QV_KEY(Priority, 3), QV_KEY(WaitTimeForIcon, 50), QV_KEY(TransParentMode, 0), QV_KEY(TransParentValue, 200),
-    QV_KEY(HistoryCount, 100), QV_KEY(CountToHistory, 0), QV_KEY(ListSize, 10), QV_KEY(ListWidth, 0),
-    QV_KEY(FontSize, 9), QV_KEY(HistoryMax, 0), QV_KEY(MaxHP, 10), QV_KEY(LimitComplete_time, 500),
-    QV_KEY(LimitExe_time, 800), QV_KEY(version, 0),
+    {"UpPriorityCount", &TZMRTData::UpPriorityCount, 5, kAny, kAll},
+    {"MatchLevel", &TZMRTData::MatchLevel, 2, 0, 2},
+    {"TabMode", &TZMRTData::TabMode, 0, kAny, kAll},
+    {"Mode", &TZMRTData::Mode, 0, 0, 2},
+    // A window position on any screen; -1 means none. The launcher keeps the
+    // window inside the work area when it places it.
+    {"WindowLeft", &TZMRTData::WindowLeft, -1, -32768, 32767},
+    {"WindowTop", &TZMRTData::WindowTop, -1, -32768, 32767},
+    {"WindowWidth", &TZMRTData::WindowWidth, 120, 1, 32767},
+    {"BorderStyle", &TZMRTData::BorderStyle, 0, 0, 3},
+    {"Priority", &TZMRTData::Priority, 3, 0, 5},
+    {"WaitTimeForIcon", &TZMRTData::WaitTimeForIcon, 50, 0, 600},
+    {"TransParentMode", &TZMRTData::TransParentMode, 0, 0, 2},
+    {"TransParentValue", &TZMRTData::TransParentValue, 200, 0, 255},
+    {"HistoryCount", &TZMRTData::HistoryCount, 100, 0, 100000},
+    {"CountToHistory", &TZMRTData::CountToHistory, 0, 0, 50},
+    {"ListSize", &TZMRTData::ListSize, 10, 1, 300},
+    {"ListWidth", &TZMRTData::ListWidth, 0, 0, 1000},
+    {"FontSize", &TZMRTData::FontSize, 9, 1, 200},
+    {"HistoryMax", &TZMRTData::HistoryMax, 0, kAny, kAll},
+    {"MaxHP", &TZMRTData::MaxHP, 10, kAny, kAll},
+    {"LimitComplete_time", &TZMRTData::LimitComplete_time, 500, 0, 10000},
+    {"LimitExe_time", &TZMRTData::LimitExe_time, 800, 0, 10000},
+    {"version", &TZMRTData::version, 0, kAny, kAll},
 };
 
 const TTextKey kTextKeys[] = {
-    QV_KEY(CD, ""),
-    QV_KEY(Exe_S, ""),
-    QV_KEY(Font, "ＭＳ ゴシック"),
-    QV_KEY(OtherCandidates, "http://\r\nmailto:"),
+    {"CD", &TZMRTData::CD, "", 259},       // a folder: MAX_PATH with its NUL
+    {"Exe_S", &TZMRTData::Exe_S, "", 63},  // a hotkey text
+    {"Font", &TZMRTData::Font, kDefaultFont, kFaceNameSize - 1},
+    // Lines of candidate beginnings; an edit box takes minutes over a line of
+    // tens of thousands of bytes.
+    {"OtherCandidates", &TZMRTData::OtherCandidates, "http://\r\nmailto:", 32767, 1024},
     QV_KEY(ListOrder, "203451"),
     QV_KEY(CheckedLists, "111111"),
-    QV_KEY(SpecialChars, " \\/."),
-    QV_KEY(CompleteChars, ""),
+    // Sets of characters.
+    {"SpecialChars", &TZMRTData::SpecialChars, " \\/.", 255},
+    {"CompleteChars", &TZMRTData::CompleteChars, "", 255},
     QV_KEY(Back_C, "\"-2147483633\",\"-2147483633\",\"-2147483646\",\"-2147483633\""),
     QV_KEY(Comment_C, "\"-2147483640\",\"255\",\"-2147483639\",\"255\""),
     QV_KEY(InputBack_C, "\"-2147483643\",\"-2147483643\",\"-2147483643\",\"-2147483643\""),
     QV_KEY(Input_C, "\"-2147483640\",\"255\",\"-2147483640\",\"255\""),
 };
+
+bool Fits(const std::string& text, const TTextKey& key) {
+  if (key.MaxBytes && text.size() > key.MaxBytes) return false;
+  if (!key.MaxLine) return true;
+  for (const std::string& line : sjis::SplitLines(text))
+    if (line.size() > key.MaxLine) return false;
+  return true;
+}
 
 #undef QV_KEY
 
@@ -112,12 +156,15 @@ void TZMRTData::Load() {
 
 void TZMRTData::ReadSettings() {
   for (const auto& k : kBoolKeys) this->*k.Field = Settings.ReadBool(k.Name, k.Default);
-  for (const auto& k : kIntKeys) this->*k.Field = Settings.ReadInteger(k.Name, k.Default);
-  for (const auto& k : kTextKeys) this->*k.Field = Settings.ReadString(k.Name, k.Default);
+  for (const auto& k : kIntKeys) this->*k.Field = Settings.ReadIntegerIn(k.Name, k.Default, k.Min, k.Max);
+  for (const auto& k : kTextKeys) {
+    this->*k.Field = Settings.ReadString(k.Name, k.Default);
+    if (!Fits(this->*k.Field, k)) this->*k.Field = k.Default;
+  }
   ExecutableFileList.SetCommaText(Settings.ReadString("ExecutableFileList", ".exe"));
   for (int i = 0; i < 2; ++i)
-    GetHotKey(i)->SetHotKey(static_cast<uint8_t>(Settings.ReadInteger(kHotKeyKeys[i].Mod, 0)),
-                            Settings.ReadInteger(kHotKeyKeys[i].Key, 0));
+    GetHotKey(i)->SetHotKey(static_cast<uint8_t>(Settings.ReadIntegerIn(kHotKeyKeys[i].Mod, 0, 0, 15)),
+                            Settings.ReadIntegerIn(kHotKeyKeys[i].Key, 0, 0, 0xFFFF));
 }
 
 void TZMRTData::Save() {
@@ -214,4 +261,11 @@ void TZMRTData::MergeFile(const std::string& fileName) {
     Settings.WriteString(name, other.ReadString(name, ""));
   }
   SaveSettingsFile();
+}
+
+std::string ReadRunOptionText(const TStringIni& ini, std::string_view key, std::string_view def) {
+  // Paths: MAX_PATH with its NUL; parameters: a generous command line.
+  const size_t limit = sjis::EqualsIgnoreCase(key, "FilerParam") ? 2047 : 259;
+  std::string text = ini.ReadString(key, def);
+  return text.size() <= limit ? text : std::string(def);
 }

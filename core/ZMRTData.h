@@ -14,6 +14,11 @@
 #include "core/StringIni.h"
 #include "core/StringList.h"
 
+// A text of the run options (RunCommand.ini) as read: one longer than any
+// program path (FilerName, FileOpenFile) or command line (FilerParam) it
+// stands for reads as def; edit boxes take minutes over such texts.
+std::string ReadRunOptionText(const TStringIni& ini, std::string_view key, std::string_view def);
+
 class TZMRTData {
  public:
   // dataFolder: the user data folder of the folder layout.

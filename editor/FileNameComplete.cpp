@@ -21,14 +21,20 @@ void TFileNameComplete::SetFileType(TFileType type) {
 }
 
 std::string TFileNameComplete::GetCommand() {
-  if (!store_) return Text();
+  TKeyWordManager* store = Manager();
+  if (!store) return Text();
   TSilentCriticalErrors silent;
-  return TStoreLookup(*store_).ResolvePath(Text());
+  return TStoreLookup(*store).ResolvePath(Text());
 }
 
 void TFileNameComplete::SetManager(TKeyWordManager* store, TKeyWordX* item) {
-  store_ = store;
+  storeOf_ = store ? std::function<TKeyWordManager*()>([store] { return store; }) : nullptr;
   item_ = item;
+}
+
+void TFileNameComplete::SetManagerSource(std::function<TKeyWordManager*()> source) {
+  storeOf_ = std::move(source);
+  item_ = nullptr;
 }
 
 void TFileNameComplete::Refresh() {
@@ -44,7 +50,8 @@ TStringList TFileNameComplete::GetDriveList() {
 
 void TFileNameComplete::KeywordChange() {
   Data().MatchMode = 2;
-  SpecialChars = store_ ? " \\/" : " \\";
+  TKeyWordManager* store = Manager();
+  SpecialChars = store ? " \\/" : " \\";
   AutoComplete = true;
   if (refreshArmed_ && Handle() && Focused()) {
     TFileNameText in;
@@ -53,8 +60,8 @@ void TFileNameComplete::KeywordChange() {
     if (item_) in.ItemPath = item_->GetKeyWord();
     TSilentCriticalErrors silent;
     TFileNameSources s;
-    if (store_) {
-      TStoreLookup lookup(*store_);
+    if (store) {
+      TStoreLookup lookup(*store);
       s = ParseFileName(in, &lookup);
     } else {
       s = ParseFileName(in, nullptr);

@@ -7,6 +7,7 @@
 // either may be missing.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "completion/DynamicComplete.h"
@@ -28,9 +29,12 @@ class TFileNameComplete : public TDynamicComplete {
   std::string Command() { return GetCommand(); }
   std::string GetCommand();
 
-  // Neither is owned.
+  // Neither is owned; both outlive the box.
   void SetManager(TKeyWordManager* store, TKeyWordX* item);
-  TKeyWordManager* Manager() const { return store_; }
+  // For an owner that may replace its store while the box lives: the box asks
+  // for the store each time it needs one and keeps none (no item).
+  void SetManagerSource(std::function<TKeyWordManager*()> source);
+  TKeyWordManager* Manager() const { return storeOf_ ? storeOf_() : nullptr; }
 
   // The refresh for the current text.
   void Refresh();
@@ -45,7 +49,7 @@ class TFileNameComplete : public TDynamicComplete {
 
  private:
   TFileType fileType_ = TFileType::ftAllFile;
-  TKeyWordManager* store_ = nullptr;
+  std::function<TKeyWordManager*()> storeOf_;
   TKeyWordX* item_ = nullptr;
   TStringList drives_, keywords_;
 };

@@ -302,7 +302,7 @@ int ReadStoredValue(const TSettingRow& row, const TSettingStores& stores) {
       return 0;
     case St::R:
     case St::G:
-      return IniOf(row, stores).ReadInteger(row.Key, row.Default);
+      return IniOf(row, stores).ReadIntegerIn(row.Key, row.Default, row.Min, row.Max);
     case St::Shared:
       return 0;
   }
@@ -339,6 +339,7 @@ bool IsTextRow(const TSettingRow& row) {
 std::string ReadRowText(const TSettingRow& row, const TSettingStores& stores) {
   if (row.Store == St::S) return row.Text ? stores.Settings.*row.Text : std::string();
   if (row.Store == St::Shared) return "";
+  if (row.Store == St::R) return ReadRunOptionText(stores.RunOptions, row.Key, row.DefaultText);
   return IniOf(row, stores).ReadString(row.Key, row.DefaultText);
 }
 

@@ -44,8 +44,14 @@ ui::TFormParams FormParams(const TStringIni& dialogs) {
   p.BorderStyle = ui::TBorderStyle::Sizeable;
   p.BorderIcons = ui::biSystemMenu;
   p.Position = ui::TPosition::OwnerCenter;
-  p.Width = dialogs.ReadInteger("FileListDialog_Width", kDesignWidth);
-  p.Height = dialogs.ReadInteger("FileListDialog_Height", kDesignHeight);
+  // A stored size below half the design's or beyond the work area makes a
+  // window nobody can use: the design size then.
+  RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  p.Width = dialogs.ReadIntegerIn("FileListDialog_Width", kDesignWidth, kDesignWidth / 2,
+                                  std::max<int>(kDesignWidth, work.right - work.left));
+  p.Height = dialogs.ReadIntegerIn("FileListDialog_Height", kDesignHeight, kDesignHeight / 2,
+                                   std::max<int>(kDesignHeight, work.bottom - work.top));
   return p;
 }
 

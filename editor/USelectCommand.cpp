@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/FileIO.h"
 #include "core/File_Paths.h"
@@ -51,19 +52,30 @@ TSelectCommand::~TSelectCommand() {
 ui::TTreeView& TSelectCommand::Tree() const { return Control<ui::TTreeView>("TreeView1"); }
 ui::TMemo& TSelectCommand::HelpBox() const { return Control<ui::TMemo>("Memo1"); }
 
+void TSelectCommand::AddEmptyImage() {
+  const int w = images_.Width(), h = images_.Height();
+  const std::vector<unsigned char> allSet(static_cast<size_t>((w + 15) / 16 * 2 * h), 0xFF);
+  HBITMAP mask = CreateBitmap(w, h, 1, 1, allSet.data());  // every pixel transparent
+  HDC screen = GetDC(nullptr);
+  HBITMAP image = CreateCompatibleBitmap(screen, w, h);
+  ReleaseDC(nullptr, screen);
+  images_.Add(image, mask);
+  DeleteObject(image);
+  DeleteObject(mask);
+}
+
 void TSelectCommand::FormCreate() {
   ui::TTreeView& tree = Tree();
   tree.SetReadOnly(true);
   COLORREF back = TreeView_GetBkColor(tree.Handle());
   images_.SetBkColor(back == static_cast<COLORREF>(-1) ? GetSysColor(COLOR_WINDOW) : back);
-  // The kinds' pictures from the user's icon folder; one that is missing or
-  // cannot be loaded is left out (the shell would hand a generic picture for
-  // a missing file).
+  // The kinds' pictures from the user's icon folder. One that is missing or
+  // cannot be loaded keeps its place as an empty picture (the shell would hand
+  // a generic one for a missing file), so the later kinds keep theirs.
   for (std::string_view file : kKindImageFiles) {
     const std::string path = FilePathsInstance().IconsDir + "\\" + std::string(file);
-    if (!fileio::FileExists(path)) continue;
-    core::TUniqueIcon icon = LoadKeyWordIcon(path, 0);
-    if (icon) images_.AddIcon(icon.get());
+    core::TUniqueIcon icon = fileio::FileExists(path) ? LoadKeyWordIcon(path, 0) : core::TUniqueIcon();
+    if (!icon || images_.AddIcon(icon.get()) < 0) AddEmptyImage();
   }
   tree.SetImages(&images_);
   tree.OnChange = [this](ui::TTreeNode* node) { TreeView1Change(node); };

@@ -50,6 +50,8 @@ class TSelectCommand : public TDropFormLite {
   void OKActionExecute();
   void TreeView1DblClick();
   void CancelActionExecute();
+  // A transparent picture in the place of one that could not be loaded.
+  void AddEmptyImage();
 
   TKeyWordManager* manager_ = nullptr;
   ui::TImageList images_{16, 16};

@@ -22,6 +22,7 @@
 #include "core/HotKey_Factory.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/CopyData.h"
 #include "ui/CheckBox.h"
 #include "ui/CheckListBox.h"
 #include "ui/ComboBox.h"
@@ -175,7 +176,7 @@ void TRZSettingMain::BuildPages() {
   BuildPageRows("カスタマイズ", 150);
   BuildDisplayPage();
   BuildShortcutPage();
-  BuildPageRows("表示", 40);
+  BuildPageRows("表示", 58);
   BuildKeyAssignPage();
   BuildColourPage();
 }
@@ -482,11 +483,14 @@ void TRZSettingMain::BuildDisplayPage() {
       {ui::Kind<ui::TLabel>, "FontLabel", kPage, "フォント(&F):", 12, 14, 80, 14},
       {ui::Kind<ui::TComboBox>, "ComboBox2", kPage, "", 96, 10, 180, 200, WS_TABSTOP},
       {ui::Kind<ui::TComboBox>, "ComboBox3", kPage, "", 284, 10, 56, 200, WS_TABSTOP},
+      // The stored face: the list cannot show one that is not installed.
+      {ui::Kind<ui::TLabel>, "FontFaceLabel", kPage, "", 96, 36, 244, 14},
       {ui::Kind<ui::TLabel>, "DisplayNote", kPage, "※本体再起動後に有効", 12, 300, 300, 14},
   };
   BuildLayout(rows);
   auto& face = Control<ui::TComboBox>("ComboBox2");
   Control<ui::TLabel>("FontLabel").SetFocusControl(face.Handle());
+  Control<ui::TLabel>("FontFaceLabel").SetShowAccelChar(false);  // a face name is no mnemonic
   face.OnChange = [this] { Combobox2Change(); };
   auto& size = Control<ui::TComboBox>("ComboBox3");
   size.SetItems({"8", "9", "10", "10.5", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "78"});
@@ -503,6 +507,7 @@ void TRZSettingMain::SetUpFonts() {
   if (at >= 0) face.SetItemIndex(at);
   else if (face.Count() > 0) face.SetItemIndex(0);
   else face.SetText(settings_->Font);
+  Control<ui::TLabel>("FontFaceLabel").SetCaption(settings_->Font);
   Control<ui::TComboBox>("ComboBox3").SetText(std::to_string(settings_->FontSize));
 }
 
@@ -511,6 +516,7 @@ void TRZSettingMain::Combobox2Change() {
   auto& face = Control<ui::TComboBox>("ComboBox2");
   const int i = face.ItemIndex();
   settings_->Font = i >= 0 ? face.Item(i) : face.Text();
+  Control<ui::TLabel>("FontFaceLabel").SetCaption(settings_->Font);
   ComboBox4Change();
   EnableApply();
 }
@@ -881,7 +887,9 @@ void TRZSettingMain::FormCreate() {
   settings_->Load();
   keywords_ = std::make_unique<TKeyWordManager>(dataFolder_ + "\\Items", mainFolder_);
   for (const TSettingRow& row : SettingRows())
-    if (row.Kind == TSettingKind::Path) Control<TFileNameComplete>(row.Name).SetManager(keywords_.get(), nullptr);
+    // The shared-data switch replaces the store: the boxes ask for the one in use.
+    if (row.Kind == TSettingKind::Path)
+      Control<TFileNameComplete>(row.Name).SetManagerSource([this] { return keywords_.get(); });
   runOptions_ = std::make_unique<TStringIni>();
   dialogs_ = std::make_unique<TStringIni>();
   if (fileio::FileExists(dataFolder_ + "\\" + kRunOptionsFileName))
@@ -1068,6 +1076,9 @@ void TRZSettingMain::HotKeyButtonClick(const TSettingRow& row) {
 }
 
 void TRZSettingMain::LoadFromData() {
+  // A mode the group has no item for would leave it unchecked, and the mode
+  // would seem to change on every fill.
+  if (settings_->Mode < 0 || settings_->Mode > kCustomMode) settings_->Mode = 0;
   ApplyModePreset(*settings_, settings_->Mode);
   auto& mode = Control<ui::TRadioGroup>("Mode");
   const bool modeChanges = mode.ItemIndex() != settings_->Mode;
@@ -1356,10 +1367,7 @@ void TRZSettingMain::Button11Click() {
   if (HWND launcher = FindLauncherMainWindow()) {
     DebugOut().Write("USettingForm.SendMessage:").WriteInt(reinterpret_cast<INT_PTR>(launcher)).WriteLn();
     DebugOut().Write(std::string(kReLoad) + "\r\n").WriteLn();
-    char payload[sizeof kReLoad];
-    memcpy(payload, kReLoad, sizeof kReLoad);  // with its NUL: 8 bytes
-    COPYDATASTRUCT data = {1, sizeof payload, payload};
-    SendMessageA(launcher, WM_COPYDATA, reinterpret_cast<WPARAM>(Handle()), reinterpret_cast<LPARAM>(&data));
+    ui::SendCopyData(launcher, Handle(), 1, kReLoad);  // with its NUL: 8 bytes
   }
 
   ApplyButton().SetEnabled(false);

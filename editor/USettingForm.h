@@ -174,6 +174,7 @@ class TRZSettingMain : public TDropFormLite {
   TZMRTData* Settings() { return settings_.get(); }
   TStringIni* RunOptions() { return runOptions_.get(); }
   TStringIni* DialogOptions() { return dialogs_.get(); }
+  TKeyWordManager* KeyWords() { return keywords_.get(); }
   const std::string& MainFolder() const { return mainFolder_; }
   const std::string& DataFolder() const { return dataFolder_; }
   bool Shared() const { return shared_; }

@@ -109,8 +109,10 @@ void TRZSettingMain::SetUpShortcutPage() {
     if (pending >= 0) pendingChanges_.Delete(pending);
   } else {
     // Links of another installation folder: Apply writes every kind again.
+    // Also when the page is set up before the window shows (it was the page
+    // last shown), OK must find Apply enabled.
     if (pending < 0) pendingChanges_.Add(kShortcutPage);
-    EnableApply();
+    ApplyButton().SetEnabled(true);
   }
   ShowPerUserNote();
 }

@@ -107,7 +107,7 @@ TQVVersionDialog::TQVVersionDialog(std::string mainFolder, IShellStarter* shell)
                                "ＭＳ ゴシック"));
   for (const char* name : {"ProductLabel", "VersionLabel", "TimeLabel", "SiteLabel", "MailLabel"})
     Control(name).SetFont(fixedFont_.get());
-  Control<ui::TLabel>("ProductLabel").SetFontStyle(ui::fsBold);
+  Control<ui::TLabel>("ProductName").SetFontStyle(ui::fsBold);
   linkFont_ = ui::StyledFont(Font(), ui::fsUnderline);
   for (TLinkField* link : {&SiteField(), &MailField()}) {
     link->SetFont(linkFont_.get());

@@ -1,5 +1,7 @@
 #include "launcher/UZMRT.h"
 
+#include <algorithm>
+
 #include <shellapi.h>
 
 #include <chrono>
@@ -156,7 +158,10 @@ void TZMRTMain::BorderStyleToWindowStyle(int borderStyle, DWORD& style, DWORD& e
 POINT TZMRTMain::StartPosition(int left, int top, int width, int height, const RECT& workArea) {
   if (left == -1 || top == -1)
     return {((workArea.right - workArea.left) - width) / 2, ((workArea.bottom - workArea.top) - height) / 2};
-  return {left, top};
+  // A stored place off the work area (another screen once, or a bad value)
+  // would leave the window where nobody sees it: it is moved just inside.
+  return {std::clamp<int>(left, workArea.left, std::max<int>(workArea.left, workArea.right - width)),
+          std::clamp<int>(top, workArea.top, std::max<int>(workArea.top, workArea.bottom - height))};
 }
 
 TZMRTMain::TZMRTMain(const TStringList& startParams, TLauncherServices services, ui::TApplication* app)
@@ -308,7 +313,7 @@ void TZMRTMain::FormCreate(const TStringList& startParams) {
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   RECT r = {};
   GetWindowRect(Handle(), &r);
-  const int width = Data->WindowWidth > 0 ? Data->WindowWidth : r.right - r.left;
+  const int width = std::min<int>(Data->WindowWidth > 0 ? Data->WindowWidth : r.right - r.left, work.right - work.left);
   layout_->Start(StartPosition(Data->WindowLeft, Data->WindowTop, width, r.bottom - r.top, work), width);
   // Not brought to the front: the box starts in the inactive look.
   if (!Data->ForceFocus) InactiveLook();

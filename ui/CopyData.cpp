@@ -14,7 +14,8 @@ bool CopyDataText(const COPYDATASTRUCT* data, std::string& text) {
   return true;
 }
 
-LRESULT SendCopyData(HWND target, HWND from, ULONG_PTR dataWord, std::string_view bytes, TCopyDataEnd end) {
+LRESULT SendCopyData(HWND target, HWND from, ULONG_PTR dataWord, std::string_view bytes, TCopyDataEnd end,
+                     unsigned timeoutMs) {
   if (!target) return 0;
   std::string block(bytes);
   if (end == TCopyDataEnd::Nul) block.push_back('\0');
@@ -22,7 +23,13 @@ LRESULT SendCopyData(HWND target, HWND from, ULONG_PTR dataWord, std::string_vie
   data.dwData = dataWord;
   data.cbData = static_cast<DWORD>(block.size());
   data.lpData = block.empty() ? nullptr : block.data();
-  return SendMessageA(target, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&data));
+  // Messages sent to this thread meanwhile are still handled (an answer sent
+  // back from inside the receiver's handler arrives so).
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutA(target, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&data),
+                           SMTO_NORMAL | SMTO_ABORTIFHUNG, timeoutMs, &result))
+    return 0;
+  return static_cast<LRESULT>(result);
 }
 
 }  // namespace ui

@@ -19,8 +19,11 @@ enum class TCopyDataEnd { Nul, NoNul };
 // Sends bytes to target as a WM_COPYDATA block with the data word given
 // (wParam: from). The block is always a real record, also for no bytes:
 // across processes the system copies the record, and a null one reaches the
-// receiver as nothing at all. What the receiver's procedure returned.
+// receiver as nothing at all. What the receiver's procedure returned; 0 when
+// another thread's receiver did not answer within the time-out (a hung
+// receiver must not hold a second start, or a notice, for good).
+inline constexpr unsigned kCopyDataTimeoutMs = 5000;
 LRESULT SendCopyData(HWND target, HWND from, ULONG_PTR dataWord, std::string_view bytes,
-                     TCopyDataEnd end = TCopyDataEnd::Nul);
+                     TCopyDataEnd end = TCopyDataEnd::Nul, unsigned timeoutMs = kCopyDataTimeoutMs);
 
 }  // namespace ui

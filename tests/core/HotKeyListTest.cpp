@@ -39,6 +39,8 @@ TEST(HotKeyFile, LinesReadAsTheFormatSays) {
       {"quoted name", "\"a b\"\t4\t65\t1", "a b", 4, 65, 1},
       {"extra fields ignored", "kw\t1\t65\t1\tmore", "kw", 1, 65, 1},
       {"command name", "*ForceExe\t2\t13\t0", "*ForceExe", 2, 13, 0},
+      {"a key past 16 bits names none", "kw\t2\t65536\t1", "kw", 2, 0, 1},
+      {"a negative key names none", "kw\t2\t-65\t1", "kw", 2, 0, 1},
   };
   for (const auto& c : cases) {
     auto item = THotKeyLoaderFile::LineToItem(c.line);

@@ -245,6 +245,28 @@ TEST_F(Exec, RunOptionsDefaultsAndKeys) {
   EXPECT_STREQ(kRunOptionsFileName, "RunCommand.ini");
 }
 
+// What no program or command line can be, and a mode with no meaning, read as
+// the defaults; the longest usable texts are kept.
+TEST_F(Exec, RunOptionsOutsideWhatTheyStandForReadAsTheDefaults) {
+  struct Case { const char* key; size_t kept; };
+  for (const Case c : {Case{"FilerName", 259}, Case{"FileOpenFile", 259}, Case{"FilerParam", 2047}}) {
+    for (size_t size : {c.kept, c.kept + 1}) {
+      TStringIni ini;
+      ini.WriteString(c.key, std::string(size, 'p'));
+      const TRunOptions o = TRunOptions::Read(ini);
+      const std::string& read = std::string_view(c.key) == "FilerName"   ? o.FilerName
+                                : std::string_view(c.key) == "FilerParam" ? o.FilerParam
+                                                                          : o.FileOpenFile;
+      EXPECT_EQ(read.size(), size == c.kept ? size : 0u) << c.key << " of " << size;
+    }
+  }
+  for (const char* mode : {"3", "-1", "x"}) {
+    TStringIni ini;
+    ini.WriteString("FileOpenMode", mode);
+    EXPECT_EQ(TRunOptions::Read(ini).FileOpenMode, 0) << mode;
+  }
+}
+
 TEST_F(Exec, RunByParamPutsTheExecutableParameterFirst) {
   std::string doc = File("doc.txt"), tool = File("tool.exe");
   auto kw = Item("k", {{"Command", doc}});
@@ -335,7 +357,8 @@ TEST_F(Exec, FailureReports) {
       {"opener missing", "FileOpenMode=1\r\nFileOpenFile=C:\\\\none\\sx.exe\r\n", readme, {}, {false},
        kMissing + "(C:\\none x.exe)", {readme}},
       {"report only", "FileOpenMode=2\r\n", readme, {}, {false}, kNoAssociation, {readme}},
-      {"unknown mode", "FileOpenMode=3\r\n", readme, {}, {false}, "", {readme}},
+      {"a mode with no meaning is the default: open with", "FileOpenMode=3\r\n", readme, {}, {false, true}, "",
+       {readme, "RUNDLL32.exe"}, "Shell32.dll,OpenAs_RunDLL " + readme},
   };
   for (const Row& r : rows) {
     Options(r.options);
@@ -449,6 +472,8 @@ TEST_F(Group, RoundsAndModes) {
       {"first item only", {{"RunMode", "1"}, {"RoopCount", "2"}}, {"C:\\A.exe", "C:\\A.exe"}},
       {"nothing", {{"RunMode", "2"}}, {}},
       {"no rounds", {{"AskRun", "0"}, {"RoopCount", "0"}}, {}},
+      {"a count past the dialog's 10: one round", {{"AskRun", "0"}, {"RoopCount", "2000000000"}}, {"C:\\A.exe", "C:\\B.exe"}},
+      {"a negative count: one round", {{"AskRun", "0"}, {"RoopCount", "-3"}}, {"C:\\A.exe", "C:\\B.exe"}},
   };
   for (const Row& r : rows) {
     shell.starts.clear();

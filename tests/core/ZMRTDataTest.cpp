@@ -168,6 +168,74 @@ TEST(ZMRTData, TwoHoldersSavingInTurnKeepEachOthersChanges) {
   EXPECT_FALSE(back.UseList);
 }
 
+// A number its users cannot take reads as the default, as a non-number does;
+// the edges of each range are kept.
+TEST(ZMRTData, NumbersOutsideTheirRangeReadAsTheDefault) {
+  struct Case { const char* key; int TZMRTData::*field; int def, low, high; };
+  const Case cases[] = {
+      {"MatchLevel", &TZMRTData::MatchLevel, 2, 0, 2},         {"Mode", &TZMRTData::Mode, 0, 0, 2},
+      {"WindowWidth", &TZMRTData::WindowWidth, 120, 1, 32767}, {"BorderStyle", &TZMRTData::BorderStyle, 0, 0, 3},
+      {"Priority", &TZMRTData::Priority, 3, 0, 5},             {"WaitTimeForIcon", &TZMRTData::WaitTimeForIcon, 50, 0, 600},
+      {"TransParentMode", &TZMRTData::TransParentMode, 0, 0, 2},
+      {"TransParentValue", &TZMRTData::TransParentValue, 200, 0, 255},
+      {"HistoryCount", &TZMRTData::HistoryCount, 100, 0, 100000},
+      {"CountToHistory", &TZMRTData::CountToHistory, 0, 0, 50}, {"ListSize", &TZMRTData::ListSize, 10, 1, 300},
+      {"ListWidth", &TZMRTData::ListWidth, 0, 0, 1000},        {"FontSize", &TZMRTData::FontSize, 9, 1, 200},
+      {"LimitComplete_time", &TZMRTData::LimitComplete_time, 500, 0, 10000},
+      {"LimitExe_time", &TZMRTData::LimitExe_time, 800, 0, 10000},
+      {"WindowLeft", &TZMRTData::WindowLeft, -1, -32768, 32767}, {"WindowTop", &TZMRTData::WindowTop, -1, -32768, 32767},
+  };
+  for (const Case& c : cases) {
+    for (long long bad : {static_cast<long long>(c.low) - 1, static_cast<long long>(c.high) + 1}) {
+      TempDir dir;
+      WriteTextFile(dir / "quorvane.ini", std::string(c.key) + "=" + std::to_string(bad) + "\r\n");
+      TZMRTData d(dir.path());
+      d.Load();
+      EXPECT_EQ(d.*c.field, c.def) << c.key << "=" << bad;
+    }
+    for (int good : {c.low, c.high}) {
+      TempDir dir;
+      WriteTextFile(dir / "quorvane.ini", std::string(c.key) + "=" + std::to_string(good) + "\r\n");
+      TZMRTData d(dir.path());
+      d.Load();
+      EXPECT_EQ(d.*c.field, good) << c.key;
+    }
+  }
+  TempDir dir;
+  WriteTextFile(dir / "quorvane.ini", "Call_key=65536\r\nCall_Mod=2\r\nCapture_key=67\r\nCapture_Mod=16\r\n");
+  TZMRTData d(dir.path());
+  d.Load();
+  EXPECT_EQ(d.GetHotKey(0)->GetKey(), 0);
+  EXPECT_EQ(d.GetHotKey(1)->GetModifiers(), 0);
+}
+
+// A text longer than its readers can use (a face name past a font record, a
+// folder past MAX_PATH, a candidate line an edit box chokes on) reads as the
+// default; the longest usable one is kept.
+TEST(ZMRTData, TextsTooLongForTheirUseReadAsTheDefault) {
+  struct Case { const char* key; std::string TZMRTData::*field; std::string kept, tooLong, def; };
+  const std::string line(1024, 'h');
+  const Case cases[] = {
+      {"Font", &TZMRTData::Font, std::string(31, 'F'), std::string(32, 'F'), "ＭＳ ゴシック"},
+      {"CD", &TZMRTData::CD, std::string(259, 'c'), std::string(260, 'c'), ""},
+      {"Exe_S", &TZMRTData::Exe_S, std::string(63, 'e'), std::string(64, 'e'), ""},
+      {"SpecialChars", &TZMRTData::SpecialChars, std::string(255, ';'), std::string(256, ';'), " \\/."},
+      {"CompleteChars", &TZMRTData::CompleteChars, std::string(255, ';'), std::string(256, ';'), ""},
+      {"OtherCandidates", &TZMRTData::OtherCandidates, line + "\r\n" + line, line + "h", "http://\r\nmailto:"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string* value : {&c.kept, &c.tooLong}) {
+      TempDir dir;
+      TStringIni ini;
+      ini.WriteString(c.key, *value);
+      ini.SaveToFile(dir / "quorvane.ini");
+      TZMRTData d(dir.path());
+      d.Load();
+      EXPECT_EQ(d.*c.field, value == &c.kept ? c.kept : c.def) << c.key << " of " << value->size() << " bytes";
+    }
+  }
+}
+
 TEST(ZMRTData, HistoryInMemoryIsKeptByLoad) {
   TempDir dir;
   WriteTextFile(dir / "History.txt", "a\r\nb\r\n");

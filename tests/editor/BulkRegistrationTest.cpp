@@ -121,6 +121,27 @@ TEST_F(FileListDialogTest, TheShortcutBoxWritesTheRequestAndTheSizeIsKept) {
   });
 }
 
+// A stored size nobody could use (none, negative, past the screen, no
+// number) opens the list at its design size.
+TEST_F(FileListDialogTest, AStoredSizeThatCannotBeUsedGivesTheDesignSize) {
+  TStringList paths({"C:\\a.txt"});
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  for (const char* bad : {"0", "-400", "2147483647", "100000", "x"}) {
+    SCOPED_TRACE(bad);
+    dialogs.WriteString("FileListDialog_Width", bad);
+    dialogs.WriteString("FileListDialog_Height", bad);
+    RECT r = {};
+    Run(paths, [&](TFileListDialog& d) {
+      GetWindowRect(d.Handle(), &r);
+      Keys("{Esc}");
+    });
+    EXPECT_EQ(r.right - r.left, MulDiv(440, dpi, 96));
+    EXPECT_EQ(r.bottom - r.top, MulDiv(315, dpi, 96));
+  }
+}
+
 TEST_F(FileListDialogTest, LongPathsAreShortenedToTheListsWidth) {
   // Longer than the list shows at its design width, whatever the font.
   std::string deep = "C:";

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/File_Paths.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/UEditSysCommand2_Table.h"
@@ -77,6 +79,25 @@ TEST_F(SelectCommandTest, TheTreeHoldsEveryKindInOrderWithItsImage) {
 
 // The kinds' pictures come from the user's icon folder, as shipped; one that
 // is missing is left out.
+// The picture at index drawn on white, as its pixels (index -1: nothing drawn).
+std::vector<COLORREF> Pixels(const ui::TImageList& images, int index) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all = {0, 0, 16, 16};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  if (index >= 0) images.Draw(dc, 0, 0, index);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) pixels.push_back(GetPixel(dc, x, y));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return pixels;
+}
+
 TEST_F(SelectCommandTest, ThePicturesComeFromTheUserIconFolder) {
   TempDir icons;
   const std::string shipped = QV_EDITOR_FIXTURES "/../../../dist-data/Files/Icons/";
@@ -89,7 +110,12 @@ TEST_F(SelectCommandTest, ThePicturesComeFromTheUserIconFolder) {
   TSelectCommand three(&form);
   FilePathsInstance().IconsDir = old;
   EXPECT_EQ(all.Images().Count(), 4);
-  EXPECT_EQ(three.Images().Count(), 3);
+  // The missing picture keeps its place empty; the group keeps its own.
+  ASSERT_EQ(three.Images().Count(), 4);
+  EXPECT_EQ(Pixels(three.Images(), 3), Pixels(all.Images(), 3));
+  EXPECT_EQ(Pixels(three.Images(), 1), Pixels(all.Images(), 1));
+  EXPECT_EQ(Pixels(three.Images(), 2), Pixels(ui::TImageList(16, 16), -1)) << "nothing drawn";
+  EXPECT_NE(Pixels(all.Images(), 2), Pixels(ui::TImageList(16, 16), -1));
 }
 
 TEST_F(SelectCommandTest, KeysChooseTheManagerActionAndItsTemplateComesOutWithoutHelpOrPath) {

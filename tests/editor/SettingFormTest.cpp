@@ -505,6 +505,9 @@ TEST_F(SettingFormTest, TheFontListOffersTheShiftJisFacesAndAChoiceChangesOnlyFo
   EXPECT_TRUE(std::is_sorted(items.begin(), items.end()));
   EXPECT_EQ(face.ItemIndex(), 0) << "a missing face selects the first entry";
   EXPECT_EQ(f.Settings()->Font, "NoSuchFace") << "until a choice is made";
+  auto& stored = f.Control<ui::TLabel>("FontFaceLabel");
+  EXPECT_EQ(stored.Caption(), "NoSuchFace") << "the label tells the stored face the list lacks";
+  EXPECT_TRUE(IsWindowVisible(stored.Handle()));
   f.Settings()->Save();
   const auto before = IniLines(data + "\\quorvane.ini");
   ClickAt(face.Handle(), 20, 8);
@@ -517,6 +520,7 @@ TEST_F(SettingFormTest, TheFontListOffersTheShiftJisFacesAndAChoiceChangesOnlyFo
   TZMRTData saved(data);
   saved.Load();
   EXPECT_EQ(saved.Font, face.Item(1));
+  EXPECT_EQ(stored.Caption(), face.Item(1));
 }
 
 TEST_F(SettingFormTest, WithoutShiftJisFacesTheListIsEmptyAndShowsTheStoredFace) {
@@ -647,7 +651,7 @@ TEST_F(SettingRowsTest, TheMemoStoresItsWholeTextAndTheHiddenBoxesKeepTheirValue
   TRZSettingMain& f = Shown();
   for (const char* hidden : {"CountToHistory", "HistoryMax", "CompleteChars"})
     EXPECT_FALSE(IsWindowVisible(f.Control(hidden).Handle())) << hidden;
-  EXPECT_EQ(f.Control<ui::TSpinEdit>("CountToHistory").Text(), "50") << "held to 0..50";
+  EXPECT_EQ(f.Control<ui::TSpinEdit>("CountToHistory").Text(), "0") << "outside 0..50: the default";
   EXPECT_EQ(f.Control<ui::TSpinEdit>("HistoryMax").Text(), "123456");
   EXPECT_EQ(f.Control<ui::TEdit>("CompleteChars").Text(), ";:");
   Select("入力/候補リスト/カスタマイズ");

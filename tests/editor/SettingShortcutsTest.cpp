@@ -21,6 +21,7 @@
 #include "core/Sjis.h"
 #include "core/StringIni.h"
 #include "core/StringList.h"
+#include "editor/FileNameComplete.h"
 #include "editor/HotKey_Edit.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/USettingForm.h"
@@ -31,6 +32,7 @@
 #include "tests/ui/ControlsFixture.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
+#include "ui/Dialogs.h"
 #include "ui/Label.h"
 
 namespace {
@@ -287,6 +289,26 @@ TEST_F(SettingShortcutsTest, AMovedInstallationRewritesEveryKindAndKeepsTheStart
   EXPECT_EQ(IniLines(data + "\\quorvane.ini")["Exe_S"], "Alt+Q");
   EXPECT_EQ(DialogValue(data + "\\Dialogs.ini", "TargetPath"), mainDir);
   EXPECT_TRUE(Pending().empty());
+}
+
+// The shortcut page restored at open is set up before the window shows: the
+// links of the old folder must still enable Apply, so that OK rewrites them.
+TEST_F(SettingShortcutsTest, AMovedInstallationOnTheRestoredPageIsRewrittenByOK) {
+  const std::string oldMain = td / "Old\\";
+  WriteOldLinks(oldMain, kAltQ);
+  TStringIni dialogs;
+  dialogs.WriteString("TargetPath", oldMain);
+  dialogs.WriteString("Setting_Selected", "ショートカット登録");
+  dialogs.SaveToFile(data + "\\Dialogs.ini");
+  resolveFails = true;
+
+  TRZSettingMain& f = Shown();
+  ASSERT_EQ(f.PageControl1().ActivePage()->Caption(), "ショートカット登録");
+  EXPECT_TRUE(f.ApplyButton().Enabled());
+  Click(f.Control("Button1"));  // OK
+  EXPECT_EQ(DialogValue(data + "\\Dialogs.ini", "TargetPath"), mainDir);
+  EXPECT_EQ(ReadLink(Own("Startup") + "\\quorvane.lnk"), Launcher());
+  EXPECT_EQ(ReadLink(StartMenuDir() + "quorvane.lnk"), Launcher(kAltQ));
 }
 
 TEST_F(SettingShortcutsTest, BoxesByRealClicksWriteOnlyTheirKindsAndClearingTheStartMenuEmptiesExeS) {
@@ -562,6 +584,37 @@ TEST_F(SettingSharedDataTest, AFailedCopyLeavesTheOldFolderInUse) {
   EXPECT_EQ(ReadFile(own), "a file where the folder goes");
   form.reset();
   EXPECT_EQ(TFilePaths(main).UserDir, data);
+}
+
+// The switch replaces the keyword store; the path boxes then complete, colour
+// and browse through the new one, never through the one that was freed.
+TEST_F(SettingSharedDataTest, ThePathBoxesUseTheStoreOfTheNewFolderAfterTheSwitch) {
+  const std::string tools = td / "tools", exe = tools + "\\ed.exe";
+  WriteTextFile(exe, "");
+  WriteTextFile(data + "\\Items\\%.vane", "ed\tType=0\tCommand=" + sjis::ReplaceAll(exe, "\\", "\\\\") + "\r\n");
+  WriteTextFile(data + "\\RunCommand.ini", "UseFiler=1\r\nFilerName=ed\r\n");
+  TRZSettingMain& f = Shown();
+  Select("基本");
+  Click(SharedBox());
+  Click(f.ApplyButton());
+  ASSERT_EQ(f.DataFolder(), own);
+  Select("実行/ファイラー");
+  auto& box = f.Control<TFileNameComplete>("FilerName");
+  EXPECT_EQ(box.Manager(), f.KeyWords());
+  auto& label = f.Control<ui::TLabel>("FilerNameLabel");
+  ClickAt(box.Handle(), 4, 4);
+  realinput::TypeHeld("{End}x", [this] { Drain(); });
+  EXPECT_EQ(label.FontColor(), RGB(255, 0, 0)) << "edx is nothing";
+  realinput::TypeHeld("{BS}", [this] { Drain(); });
+  EXPECT_EQ(label.FontColor(), GetSysColor(COLOR_WINDOWTEXT)) << "ed resolves through the store";
+  ui::TFileDialogRequest seen;
+  auto old = ui::SetFileDialogHandler([&](ui::TFileDialogRequest& r) {
+    seen = r;
+    return false;
+  });
+  Click(f.Control("FilerNameButton"));
+  ui::SetFileDialogHandler(old);
+  EXPECT_EQ(sjis::ExcludeTrailingPathDelimiter(seen.InitialDir), tools) << "the folder of the keyword's file";
 }
 
 

@@ -16,6 +16,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/ui/ControlsFixture.h"
 #include "ui/Image.h"
+#include "ui/Label.h"
 
 namespace {
 
@@ -78,6 +79,10 @@ TEST_F(VersionDialogTest, ShowsTheLaunchersVersionTimeAndIcon) {
     EXPECT_EQ(d.MailField().Text(), kSupportMailAddress);
   }
   TQVVersionDialog missing(dir / "none", &shell);
+  // The product's name stands out, not its label.
+  EXPECT_EQ(missing.Control<ui::TLabel>("ProductName").Caption(), "quorvane");
+  EXPECT_EQ(missing.Control<ui::TLabel>("ProductName").FontStyle(), ui::fsBold);
+  EXPECT_EQ(missing.Control<ui::TLabel>("ProductLabel").FontStyle(), 0u);
   EXPECT_EQ(missing.TimeField().Text(), "");
   EXPECT_EQ(missing.VersionField().Text(), "");
 }

@@ -43,6 +43,18 @@ TEST(LauncherStyles, MinusOneCentresOnTheWorkArea) {
   EXPECT_EQ(TZMRTMain::StartPosition(10, 20, 300, 40, work).y, 20);
 }
 
+TEST(LauncherStyles, AStoredPlaceOffTheWorkAreaIsMovedJustInside) {
+  const RECT work = {0, 30, 1001, 701};
+  struct Case { int left, top, x, y; } cases[] = {
+      {5000, 9000, 701, 661}, {-700, -700, 0, 30}, {900, 10, 701, 30}, {0, 30, 0, 30}, {701, 661, 701, 661},
+  };
+  for (const Case& c : cases) {
+    const POINT p = TZMRTMain::StartPosition(c.left, c.top, 300, 40, work);
+    EXPECT_EQ(p.x, c.x) << c.left << "," << c.top;
+    EXPECT_EQ(p.y, c.y) << c.left << "," << c.top;
+  }
+}
+
 TEST_F(LauncherWindow, MakesTheWindowTheOthersFindAndLoadsTheStore) {
   Settings("BorderStyle=2\r\n");
   TZMRTMain& m = Make();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -93,6 +94,28 @@ TEST(SendCopyData, SendsOneRecordWithOrWithoutItsNul) {
   }
   EXPECT_EQ(ui::SendCopyData(nullptr, from, 1, "x"), 0) << "no window, nothing sent";
   DestroyWindow(target);
+}
+
+// A receiver whose thread takes no messages (hung, or busy for good) gives the
+// sender 0 once the time-out has passed instead of holding it.
+TEST(SendCopyData, AReceiverThatNeverAnswersDoesNotHoldTheSender) {
+  HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  HWND target = nullptr;
+  std::thread hung([&] {
+    // The default procedure: the record is never read after the sender gave up.
+    target = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetEvent(ready);
+    WaitForSingleObject(release, INFINITE);
+    DestroyWindow(target);
+  });
+  ASSERT_EQ(WaitForSingleObject(ready, 10000), WAIT_OBJECT_0);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(ui::SendCopyData(target, nullptr, 1, "/Activate", ui::TCopyDataEnd::NoNul, 200), 0);
+  SetEvent(release);
+  hung.join();
+  CloseHandle(ready);
+  CloseHandle(release);
 }
 
 }  // namespace
