@@ -309,7 +309,7 @@ TEST_F(HostileData, ASecondStartEndsWhenTheRunningProgramHangs) {
     });
     ASSERT_EQ(WaitForSingleObject(ready, 10000), WAIT_OBJECT_0);
     HANDLE second = StartInJob("\"" + dir / r.program + "\" " + r.args);
-    EXPECT_EQ(WaitForSingleObject(second, 60000), WAIT_OBJECT_0) << "the second start waits for good";
+    EXPECT_EQ(WaitForSingleObject(second, 30000), WAIT_OBJECT_0) << "the second start waits for good";
     SetEvent(release);
     hung.join();
     CloseHandle(ready);
