@@ -83,6 +83,18 @@ class EditorDataSafety : public LauncherJourney {
     realinput::Chord(chord);
     Settle(w);
   }
+  // Alt+A on the manager once its Apply button follows the change: the
+  // button is enabled on the manager's next idle turn, and Alt+A before it
+  // does nothing.
+  static void Apply(HWND manager) {
+    HWND apply = nullptr;
+    for (HWND child = nullptr; !apply && (child = FindWindowExA(manager, child, nullptr, nullptr));)
+      apply = FindWindowExA(child, nullptr, "Button", "適用(&A)");
+    ASSERT_TRUE(apply);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != FALSE; })) << "Apply is enabled";
+    Settle(manager);
+    Keys(manager, {VK_MENU, 'A'});
+  }
   // A control of w at any depth by its text.
   static HWND FindChild(HWND w, const std::string& text) {
     struct TFind {
@@ -173,8 +185,7 @@ TEST_F(EditorDataSafety, DeleteOfANamelessNewKeywordInTheManagerLeavesItsGroup) 
   ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
   // Something to save, then Apply.
   Request("Action=New Keyword=メモ2 Command=memo2.exe ShowDialog=0");
-  Settle(manager);
-  Keys(manager, {VK_MENU, 'A'});
+  Apply(manager);
   // It goes next to the selection, into 道具.
   ASSERT_TRUE(WaitFor([&] { return Has(Read(Group()), "メモ2\t"); })) << Read(Group());
   PostMessageA(manager, WM_CLOSE, 0, 0);
@@ -194,8 +205,7 @@ TEST_F(EditorDataSafety, ADialoglessNewRequestToTheManagerIsNamedAndStored) {
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
   Request("Action=Select Keyword=道具/電卓");
   Request("Action=New Keyword=道具/ Command=hello ShowDialog=0");
-  Settle(manager);
-  Keys(manager, {VK_MENU, 'A'});
+  Apply(manager);
   ASSERT_TRUE(WaitFor([&] { return Has(Read(Group()), "hello"); })) << Read(Group());
   EXPECT_TRUE(Has(Read(Group()), "Keyword(0)\tType=0\tCommand=hello")) << Read(Group());
   EXPECT_TRUE(Has(Read(Group()), "Keyword\tType=0\tCommand=old.exe")) << Read(Group());
@@ -261,8 +271,7 @@ TEST_F(EditorDataSafety, TheManagerKeepsWhatAnotherProgramSavedMeanwhile) {
   WriteTextFile(HotKeys(), "*Clear\t2\t76\t0\r\nメモ\t3\t77\t1\r\n道具/電卓\t3\t67\t1\r\n");
   // A change of the manager's own, applied.
   Request("Action=New Keyword=メモ2 Command=memo2.exe ShowDialog=0");
-  Settle(manager);
-  Keys(manager, {VK_MENU, 'A'});
+  Apply(manager);
   ASSERT_TRUE(WaitFor([&] { return Has(Read(Items()), "メモ2\t"); })) << Read(Items());
   EXPECT_EQ(Read(HotKeys()), "*Clear\t2\t76\t0\r\nメモ\t3\t77\t1\r\n道具/電卓\t3\t67\t1\r\n");
 
@@ -340,14 +349,7 @@ TEST_F(EditorDataSafety, ARequestWhileTheManagersDialogIsOpenRunsAfterIt) {
   ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
   HWND tree = FindWindowExA(manager, nullptr, "SysTreeView32", nullptr);
   ASSERT_TRUE(WaitFor([&] { return SendMessageA(tree, TVM_GETCOUNT, 0, 0) == 5; })) << "its node comes";
-  // Apply follows the change when the manager is next idle.
-  HWND apply = nullptr;
-  for (HWND child = nullptr; !apply && (child = FindWindowExA(manager, child, nullptr, nullptr));)
-    apply = FindWindowExA(child, nullptr, "Button", "適用(&A)");
-  ASSERT_TRUE(apply);
-  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != FALSE; })) << "Apply is enabled";
-  Settle(manager);
-  Keys(manager, {VK_MENU, 'A'});
+  Apply(manager);
   EXPECT_TRUE(WaitFor([&] { return Has(Read(Items()), "後から\tType=0"); })) << Read(Items());
   Close(manager, editor);
 }
@@ -371,7 +373,7 @@ TEST_F(EditorDataSafety, BulkRegisteredLinesGetNamesAndAreStored) {
   realinput::Type("{Enter}");
   ASSERT_TRUE(Ended(bulk));
   ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
-  Keys(manager, {VK_MENU, 'A'});
+  Apply(manager);
   ASSERT_TRUE(WaitFor([&] { return Has(Read(Group()), "beta"); })) << Read(Group());
   const std::string group = Read(Group());
   EXPECT_TRUE(Has(group, "\tCommand=alpha")) << group;
