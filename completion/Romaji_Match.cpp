@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "completion/Romaji_To_Kana.h"
-#include "core/Debug_Unit.h"
+#include "core/log/Debug_Unit.h"
 #include "completion/String_Match.h"
-#include "core/Sjis.h"
+#include "core/text/Sjis.h"
 
 namespace {
 

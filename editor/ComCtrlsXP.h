@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-#include "core/UxThemeRT.h"
+#include "core/system/UxThemeRT.h"
 #include "ui/PageControl.h"
 
 class TXPTabSheet : public ui::TTabSheet {

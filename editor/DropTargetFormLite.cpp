@@ -5,13 +5,13 @@
 
 #include <memory>
 
-#include "core/AnsiText.h"
-#include "core/Data_Blocks.h"
-#include "core/Debug_Unit.h"
-#include "core/FileIO.h"
-#include "core/Handles.h"
-#include "core/Sjis.h"
-#include "core/StringUtils.h"
+#include "core/text/AnsiText.h"
+#include "core/text/Data_Blocks.h"
+#include "core/log/Debug_Unit.h"
+#include "core/files/FileIO.h"
+#include "core/system/Handles.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringUtils.h"
 #include "ui/Control.h"
 #include "ui/CopyData.h"
 #include "ui/Edit.h"

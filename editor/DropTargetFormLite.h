@@ -27,8 +27,8 @@
 #include <functional>
 #include <string>
 
-#include "core/ComObject.h"
-#include "core/Handles.h"
+#include "core/system/ComObject.h"
+#include "core/system/Handles.h"
 #include "ui/Form.h"
 #include "ui/OleStart.h"
 

@@ -1,7 +1,7 @@
 #include "editor/Edit_File_Ext.h"
 
-#include "core/HotKeyUtils.h"
-#include "core/StringList.h"
+#include "core/hotkeys/HotKeyUtils.h"
+#include "core/text/StringList.h"
 #include "editor/Edit_File_Ext_Line.h"
 #include "editor/FileExtRules.h"
 #include "editor/Int_Input.h"

@@ -5,10 +5,10 @@
 #include <deque>
 #include <optional>
 
-#include "core/Debug_Unit.h"
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/Sjis.h"
+#include "core/log/Debug_Unit.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/text/Sjis.h"
 #include "editor/URZEditorMain.h"
 #include "editor/USettingForm.h"
 #include "editor/UVersion.h"

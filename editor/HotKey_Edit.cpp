@@ -1,7 +1,7 @@
 #include "editor/HotKey_Edit.h"
 
-#include "core/Debug_Unit.h"
-#include "core/HotKeyUtils.h"
+#include "core/log/Debug_Unit.h"
+#include "core/hotkeys/HotKeyUtils.h"
 #include "ui/ErrorHandler.h"
 
 namespace {

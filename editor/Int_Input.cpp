@@ -1,6 +1,6 @@
 #include "editor/Int_Input.h"
 
-#include "core/WindowUtils.h"
+#include "core/system/WindowUtils.h"
 #include "ui/Button.h"
 #include "ui/SpinEdit.h"
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "core/Sjis.h"
+#include "core/text/Sjis.h"
 #include "editor/HotKey_Edit.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"

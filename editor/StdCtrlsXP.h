@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "core/UxThemeRT.h"
+#include "core/system/UxThemeRT.h"
 #include "ui/GroupBox.h"
 
 // Where a themed group box draws, for a text height and caption width: the

@@ -2,10 +2,10 @@
 
 #include <shellapi.h>
 
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/OSUtils.h"
-#include "core/Sjis.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/system/OSUtils.h"
+#include "core/text/Sjis.h"
 #include "editor/StoreLookup.h"
 #include "ui/Application.h"
 #include "ui/Button.h"

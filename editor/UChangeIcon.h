@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "core/KeyWordX.h"
+#include "core/keywords/KeyWordX.h"
 #include "editor/DropTargetFormLite.h"
 #include "editor/FileNameComplete.h"
 #include "editor/IconListLoader.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/FileIO.h"
-#include "core/HotKeyUtils.h"
-#include "core/KeyWordX.h"
-#include "core/Sjis.h"
-#include "core/StringUtils.h"
+#include "core/files/FileIO.h"
+#include "core/hotkeys/HotKeyUtils.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringUtils.h"
 #include "editor/ComCtrlsXP.h"
 #include "editor/HotKey_Dialog.h"
 #include "editor/HotKey_Edit.h"

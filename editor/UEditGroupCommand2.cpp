@@ -1,6 +1,6 @@
 #include "editor/UEditGroupCommand2.h"
 
-#include "core/KeyWordX.h"
+#include "core/keywords/KeyWordX.h"
 #include "editor/CommandKindTexts.h"
 #include "editor/ExtCtrlsXP.h"
 #include "ui/CheckBox.h"

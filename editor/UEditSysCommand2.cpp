@@ -1,6 +1,6 @@
 #include "editor/UEditSysCommand2.h"
 
-#include "core/KeyWordX.h"
+#include "core/keywords/KeyWordX.h"
 #include "ui/ComboBox.h"
 #include "ui/Edit.h"
 #include "ui/Label.h"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/Debug_Unit.h"
-#include "core/Sjis.h"
-#include "core/StringIni.h"
-#include "core/StringList.h"
+#include "core/log/Debug_Unit.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringIni.h"
+#include "core/text/StringList.h"
 #include "editor/FileListDialog_Text.h"
 #include "editor/Int_Input.h"
 #include "ui/Button.h"

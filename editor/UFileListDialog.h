@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 #include "editor/DropTargetFormLite.h"
 #include "ui/ActionList.h"
 

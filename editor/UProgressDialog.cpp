@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
-#include "core/StringIni.h"
-#include "core/StringList.h"
+#include "core/text/StringIni.h"
+#include "core/text/StringList.h"
 #include "editor/FileListDialog_Text.h"
 #include "editor/Int_Input.h"
 #include "ui/Application.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/StringIni.h"
-#include "core/StringList.h"
+#include "core/text/StringIni.h"
+#include "core/text/StringList.h"
 #include "editor/DropTargetFormLite.h"
 #include "ui/ActionList.h"
 #include "ui/Event.h"

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "core/Debug_Unit.h"
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/KeyWordX.h"
-#include "core/OSUtils.h"
-#include "core/ScopeGuard.h"
+#include "core/log/Debug_Unit.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/system/OSUtils.h"
+#include "core/system/ScopeGuard.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/URZEditorMain.h"
 #include "ui/Button.h"

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "core/KeyWordX.h"
+#include "core/keywords/KeyWordX.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/URZEditorMain.h"
 #include "ui/Button.h"

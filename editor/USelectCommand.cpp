@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/KeyWordX.h"
-#include "core/WindowUtils.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/system/WindowUtils.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/USelectCommand_Templates.h"
 #include "ui/Button.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/StringIni.h"
+#include "core/text/StringIni.h"
 #include "editor/DropTargetFormLite.h"
 #include "ui/ActionList.h"
 #include "ui/ImageList.h"

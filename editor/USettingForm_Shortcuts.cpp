@@ -4,10 +4,10 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "core/FileIO.h"
-#include "core/ForEachFile.h"
-#include "core/HotKeyUtils.h"
-#include "core/Sjis.h"
+#include "core/files/FileIO.h"
+#include "core/files/ForEachFile.h"
+#include "core/hotkeys/HotKeyUtils.h"
+#include "core/text/Sjis.h"
 #include "editor/HotKey_Edit.h"
 #include "editor/USettingForm.h"
 #include "ui/Button.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 #include "ui/ActionList.h"
 #include "ui/Edit.h"
 #include "editor/DropTargetFormLite.h"

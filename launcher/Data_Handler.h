@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ComObject.h"
+#include "core/system/ComObject.h"
 #include "ui/OleData.h"
 
 // Two records match when their formats and aspects are equal and their medium

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "core/Debug_Unit.h"
-#include "core/Handles.h"
+#include "core/log/Debug_Unit.h"
+#include "core/system/Handles.h"
 #include "ui/OleStart.h"
 
 TDataObject::TDataObject() = default;

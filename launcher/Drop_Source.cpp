@@ -4,7 +4,7 @@
 #include <shobjidl.h>
 
 
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 #include "ui/OleStart.h"
 #include "ui/ErrorHandler.h"
 

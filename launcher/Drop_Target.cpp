@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "core/Debug_Unit.h"
-#include "core/Handles.h"
-#include "core/Sjis.h"
+#include "core/log/Debug_Unit.h"
+#include "core/system/Handles.h"
+#include "core/text/Sjis.h"
 #include "launcher/File_Data_Handler.h"
 #include "launcher/SubClass.h"
 #include "launcher/Text_Data_Handler.h"

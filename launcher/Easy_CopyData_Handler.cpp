@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/Debug_Unit.h"
+#include "core/log/Debug_Unit.h"
 #include "launcher/SubClass.h"
 #include "ui/CopyData.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 #include "ui/ActionList.h"
 
 class TLauncherMenu {

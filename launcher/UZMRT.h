@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Handles.h"
-#include "core/KeyWordX.h"
-#include "core/StringList.h"
+#include "core/system/Handles.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/StringList.h"
 #include "launcher/Easy_CopyData_Handler.h"
 #include "launcher/KeyWordEdit.h"
 #include "launcher/LauncherStatus.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Sjis.h"
+#include "core/text/Sjis.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 

@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-#include "core/AppEvents.h"
-#include "core/AppFlags.h"
-#include "core/ScopeGuard.h"
+#include "core/system/AppEvents.h"
+#include "core/system/AppFlags.h"
+#include "core/system/ScopeGuard.h"
 #include "ui/ErrorHandler.h"
 #include "ui/Form.h"
 #include "ui/HotKeyHost.h"

@@ -1,6 +1,6 @@
 #include "ui/Bevel.h"
 
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 
 namespace ui {
 

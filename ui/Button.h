@@ -5,7 +5,7 @@
 #pragma once
 
 #include "ui/Control.h"
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "core/ScopeGuard.h"
+#include "core/system/ScopeGuard.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 #include "ui/Control.h"
 
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 
 namespace ui {
 

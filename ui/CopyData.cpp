@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/Data_Blocks.h"
+#include "core/text/Data_Blocks.h"
 
 namespace ui {
 

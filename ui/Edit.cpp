@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "core/Handles.h"
-#include "core/ScopeGuard.h"
-#include "core/StringUtils.h"
+#include "core/system/Handles.h"
+#include "core/system/ScopeGuard.h"
+#include "core/text/StringUtils.h"
 
 namespace ui {
 

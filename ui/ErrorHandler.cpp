@@ -6,8 +6,8 @@
 
 #include <windows.h>
 
-#include "core/AppEvents.h"
-#include "core/Debug_Unit.h"
+#include "core/system/AppEvents.h"
+#include "core/log/Debug_Unit.h"
 #include "ui/MessageBox.h"
 
 namespace ui {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/WindowUtils.h"
+#include "core/system/WindowUtils.h"
 #include "ui/ActionList.h"
 #include "ui/Application.h"
 #include "ui/ErrorHandler.h"

@@ -35,7 +35,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 #include "ui/Layout.h"
 #include "ui/Window.h"
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "ui/Control.h"
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 
 namespace ui {
 

@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Window_CTRL.h"
+#include "core/system/Window_CTRL.h"
 #include "ui/Window.h"
 
 namespace ui {

@@ -1,9 +1,9 @@
-// The handle owners live in core/Handles.h (core uses them too). This header
+// The handle owners live in core/system/Handles.h (core uses them too). This header
 // keeps the GUI layer's old spelling, ui::TUniqueFont and the like, for code
-// written before the move; new code includes core/Handles.h.
+// written before the move; new code includes core/system/Handles.h.
 #pragma once
 
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 
 namespace ui {
 using core::TSelectObject;

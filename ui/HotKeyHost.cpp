@@ -1,6 +1,6 @@
 #include "ui/HotKeyHost.h"
 
-#include "core/HotKey_Local_Container.h"
+#include "core/hotkeys/HotKey_Local_Container.h"
 #include "ui/Application.h"
 
 namespace ui {

@@ -5,7 +5,7 @@
 // before its own window goes.
 #pragma once
 
-#include "core/HotKey_Global_Container.h"
+#include "core/hotkeys/HotKey_Global_Container.h"
 #include "ui/Event.h"
 #include "ui/Window.h"
 

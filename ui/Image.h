@@ -2,7 +2,7 @@
 // centred in its bounds.
 #pragma once
 
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 #include "ui/Control.h"
 
 namespace ui {

@@ -8,7 +8,7 @@
 
 #include <commctrl.h>
 
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 
 namespace ui {
 

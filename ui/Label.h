@@ -10,7 +10,7 @@
 #pragma once
 
 #include "ui/Control.h"
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "ui/Memo.h"
 
-#include "core/Sjis.h"
+#include "core/text/Sjis.h"
 
 namespace ui {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 
 namespace ui {
 

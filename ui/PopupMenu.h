@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 
 namespace ui {
 

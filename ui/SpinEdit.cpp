@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/StringUtils.h"
+#include "core/text/StringUtils.h"
 
 namespace ui {
 

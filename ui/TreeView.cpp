@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/AnsiText.h"
-#include "core/ScopeGuard.h"
+#include "core/text/AnsiText.h"
+#include "core/system/ScopeGuard.h"
 
 #include "ui/ImageList.h"
 

@@ -24,7 +24,7 @@
 #include <unordered_map>
 
 #include "ui/Control.h"
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 #include "ui/Label.h"
 
 namespace ui {

@@ -8,9 +8,9 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "core/Data_Blocks.h"
-#include "core/Handles.h"
-#include "core/ScopeGuard.h"
+#include "core/text/Data_Blocks.h"
+#include "core/system/Handles.h"
+#include "core/system/ScopeGuard.h"
 #include "ui/ErrorHandler.h"
 
 namespace ui {

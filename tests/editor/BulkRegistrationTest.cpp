@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/KeyWordX.h"
-#include "core/StringIni.h"
-#include "core/StringList.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/StringIni.h"
+#include "core/text/StringList.h"
 #include "editor/FileListDialog_Text.h"
 #include "editor/UFileListDialog.h"
 #include "editor/UProgressDialog.h"

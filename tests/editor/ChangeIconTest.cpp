@@ -14,8 +14,8 @@
 
 #include <functional>
 
-#include "core/File_Paths.h"
-#include "core/Sjis.h"
+#include "core/files/File_Paths.h"
+#include "core/text/Sjis.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/UiFixture.h"

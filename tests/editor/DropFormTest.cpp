@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "completion/DynamicComplete.h"
-#include "core/ComObject.h"
-#include "core/Data_Blocks.h"
-#include "core/StringUtils.h"
+#include "core/system/ComObject.h"
+#include "core/text/Data_Blocks.h"
+#include "core/text/StringUtils.h"
 #include "tests/editor/ClassicDesktop.h"
 #include "tests/support/DataSource.h"
 #include "tests/support/DropBlocks.h"

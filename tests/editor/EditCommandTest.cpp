@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/Basic_Env_Handler.h"
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/KeyWordX.h"
-#include "core/Sjis.h"
+#include "core/expand/Basic_Env_Handler.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/Sjis.h"
 #include "editor/SelectButton.h"
 #include "editor/UChangeIcon.h"
 #include "editor/UEditNormalCommand2.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StringList.h"
+#include "core/text/StringList.h"
 #include "editor/Edit_File_Ext_Line.h"
 #include "tests/editor/DialogFixture.h"
 #include "tests/support/RealInput.h"

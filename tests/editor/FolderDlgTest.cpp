@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "core/Sjis.h"
+#include "core/text/Sjis.h"
 #include "tests/support/TestWindow.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/DialogHook.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/HotKeyUtils.h"
+#include "core/hotkeys/HotKeyUtils.h"
 #include "tests/ui/ControlsFixture.h"
 #include "tests/support/Screenshot.h"
 #include "ui/ActionList.h"

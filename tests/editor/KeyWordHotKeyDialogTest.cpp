@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "core/HotKey_Factory.h"
-#include "core/HotKey_Item.h"
+#include "core/hotkeys/HotKey_Factory.h"
+#include "core/hotkeys/HotKey_Item.h"
 #include "editor/HotKey_Dialog.h"
 #include "editor/HotKey_Edit.h"
 #include "editor/HotKey_Frame.h"

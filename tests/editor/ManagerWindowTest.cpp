@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/KeyWordX.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/keywords/KeyWordX.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/URZEditorMain.h"
 #include "tests/editor/DialogFixture.h"

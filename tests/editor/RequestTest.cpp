@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/KeyWordX.h"
-#include "core/Sjis.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/Sjis.h"
 #include "editor/UEditGroupCommand2.h"
 #include "editor/UEditNormalCommand2.h"
 #include "editor/UProgressDialog.h"

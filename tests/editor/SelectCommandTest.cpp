@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "core/File_Paths.h"
+#include "core/files/File_Paths.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/UEditSysCommand2_Table.h"
 #include "editor/USelectCommand_Templates.h"

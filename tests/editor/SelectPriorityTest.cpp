@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/KeyWordX.h"
-#include "core/StringIni.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/StringIni.h"
 #include "tests/editor/DialogFixture.h"
 #include "ui/ListBox.h"
 

@@ -15,12 +15,12 @@
 #include <memory>
 #include <set>
 
-#include "core/Debug_Unit.h"
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/KeyWordX.h"
-#include "core/OSUtils.h"
-#include "core/Sjis.h"
+#include "core/log/Debug_Unit.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/system/OSUtils.h"
+#include "core/text/Sjis.h"
 #include "editor/HotKey_Dialog.h"
 #include "editor/HotKey_Frame.h"
 #include "editor/Edit_File_Ext.h"

@@ -3,10 +3,10 @@
 // application's modal report, the item's data read back.
 #include <gtest/gtest.h>
 
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/KeyWordX.h"
-#include "core/StringUtils.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/StringUtils.h"
 #include "editor/UEditGroupCommand2.h"
 #include "editor/UEditSysCommand2.h"
 #include "editor/URZEditorMain.h"

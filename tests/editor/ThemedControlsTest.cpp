@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/UxThemeRT.h"
+#include "core/system/UxThemeRT.h"
 #include "editor/ComCtrlsXP.h"
 #include "editor/ExtCtrlsXP.h"
 #include "editor/StdCtrlsXP.h"

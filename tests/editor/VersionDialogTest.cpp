@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/KeyWordX.h"
+#include "core/keywords/KeyWordX.h"
 #include "editor/ProductLinks.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Screenshot.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
 #include "launcher/TrShlApi.h"
 #include "launcher/UZMRT.h"
 #include "tests/support/TempDir.h"

@@ -2,7 +2,7 @@
 // commands, updated at idle; shortcut texts.
 #include "ui/ActionList.h"
 
-#include "core/HotKeyUtils.h"
+#include "core/hotkeys/HotKeyUtils.h"
 #include "tests/ui/TestKinds.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/Form.h"

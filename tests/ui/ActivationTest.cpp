@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "core/AppEvents.h"
+#include "core/system/AppEvents.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/Form.h"
 

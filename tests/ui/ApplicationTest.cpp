@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/AppFlags.h"
+#include "core/system/AppFlags.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/Form.h"
 

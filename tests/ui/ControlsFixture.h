@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/ui/UiFixture.h"
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 #include "ui/Form.h"
 #include "ui/Window.h"
 

@@ -7,7 +7,7 @@
 #include "tests/ui/UiFixture.h"
 #include "ui/DialogHook.h"
 #include "ui/Form.h"
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "tests/support/TestWindow.h"
 #include "tests/ui/UiFixture.h"
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 #include "ui/Window.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Modal forms driven by typed keys (SendInput): Enter and Esc press the
 // default and cancel buttons, nested modals each take their own keys, and only
 // the active form's actions take shortcuts.
-#include "core/HotKeyUtils.h"
+#include "core/hotkeys/HotKeyUtils.h"
 #include "tests/ui/TestKinds.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/ActionList.h"

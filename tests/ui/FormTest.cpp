@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "core/WindowUtils.h"
+#include "core/system/WindowUtils.h"
 #include "tests/ui/TestKinds.h"
 #include "tests/ui/UiFixture.h"
 

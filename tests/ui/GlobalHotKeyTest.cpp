@@ -1,11 +1,11 @@
 // Global hotkey items registered for real: RegisterHotKey on the layer's hidden
 // window, keys typed with SendInput. A double press of a modifier alone never
 // reaches WM_HOTKEY under Wine, so that path posts WM_HOTKEY to the window.
-#include "core/HotKeyUtils.h"
-#include "core/HotKey_Factory.h"
-#include "core/HotKey_Global_Container.h"
-#include "core/Hotkey_Item_Global.h"
-#include "core/ZMRTData.h"
+#include "core/hotkeys/HotKeyUtils.h"
+#include "core/hotkeys/HotKey_Factory.h"
+#include "core/hotkeys/HotKey_Global_Container.h"
+#include "core/hotkeys/Hotkey_Item_Global.h"
+#include "core/settings/ZMRTData.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/UiFixture.h"
 

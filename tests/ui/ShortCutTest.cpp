@@ -3,9 +3,9 @@
 #include "ui/ActionList.h"
 #include "ui/Form.h"
 
-#include "core/HotKeyUtils.h"
-#include "core/HotKey_List.h"
-#include "core/Hotkey_Item_Local.h"
+#include "core/hotkeys/HotKeyUtils.h"
+#include "core/hotkeys/HotKey_List.h"
+#include "core/hotkeys/Hotkey_Item_Local.h"
 #include "tests/ui/UiFixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/AppFlags.h"
+#include "core/system/AppFlags.h"
 #include "tests/support/TestWindow.h"
 #include "ui/Application.h"
 #include "ui/MessageBox.h"

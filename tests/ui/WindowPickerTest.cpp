@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Sjis.h"
+#include "core/text/Sjis.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/GetTargetExeFile.h"
 
