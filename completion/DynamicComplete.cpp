@@ -10,8 +10,8 @@
 #include "core/files/ForEachFile.h"
 #include "core/text/Sjis.h"
 #include "core/text/StringUtils.h"
-#include "ui/Application.h"
-#include "ui/ErrorHandler.h"
+#include "ui/base/Application.h"
+#include "ui/base/ErrorHandler.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include "completion/Popup_List.h"
 #include "core/system/Handles.h"
 #include "core/text/StringList.h"
-#include "ui/Edit.h"
-#include "ui/Event.h"
+#include "ui/controls/Edit.h"
+#include "ui/base/Event.h"
 
 class TDynamicComplete : public ui::TEdit {
  public:

@@ -10,7 +10,7 @@
 #include <windows.h>
 
 #include "core/system/UxThemeRT.h"
-#include "ui/PageControl.h"
+#include "ui/controls/PageControl.h"
 
 class TXPTabSheet : public ui::TTabSheet {
  public:

@@ -12,12 +12,12 @@
 #include "core/system/Handles.h"
 #include "core/text/Sjis.h"
 #include "core/text/StringUtils.h"
-#include "ui/Control.h"
-#include "ui/CopyData.h"
-#include "ui/Edit.h"
-#include "ui/ErrorHandler.h"
-#include "ui/OleData.h"
-#include "ui/PopupMenu.h"
+#include "ui/controls/Control.h"
+#include "ui/exchange/CopyData.h"
+#include "ui/controls/Edit.h"
+#include "ui/base/ErrorHandler.h"
+#include "ui/exchange/OleData.h"
+#include "ui/controls/PopupMenu.h"
 
 namespace {
 

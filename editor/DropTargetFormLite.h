@@ -29,8 +29,8 @@
 
 #include "core/system/ComObject.h"
 #include "core/system/Handles.h"
-#include "ui/Form.h"
-#include "ui/OleStart.h"
+#include "ui/base/Form.h"
+#include "ui/exchange/OleStart.h"
 
 namespace ui {
 class TEdit;

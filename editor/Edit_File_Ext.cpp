@@ -5,9 +5,9 @@
 #include "editor/Edit_File_Ext_Line.h"
 #include "editor/FileExtRules.h"
 #include "editor/Int_Input.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/ListBox.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/ListBox.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/log/Debug_Unit.h"
 #include "core/hotkeys/HotKeyUtils.h"
-#include "ui/ErrorHandler.h"
+#include "ui/base/ErrorHandler.h"
 
 namespace {
 

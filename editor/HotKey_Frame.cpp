@@ -3,7 +3,7 @@
 #include "core/hotkeys/HotKeyUtils.h"
 #include "core/system/ScopeGuard.h"
 #include "editor/Int_Input.h"
-#include "ui/Form.h"
+#include "ui/base/Form.h"
 
 namespace {
 constexpr UINT kAskNumberMessage = WM_APP + 0x124;

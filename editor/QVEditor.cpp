@@ -9,7 +9,7 @@
 #include "core/system/UxThemeRT.h"
 #include "core/system/XPTheme.h"
 #include "editor/EditorStartup.h"
-#include "ui/OleStart.h"
+#include "ui/exchange/OleStart.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "core/text/Sjis.h"
 #include "editor/HotKey_Edit.h"
-#include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/Label.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/Label.h"
 
 namespace {
 

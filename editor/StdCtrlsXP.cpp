@@ -4,7 +4,7 @@
 
 #include "core/text/AnsiText.h"
 #include "core/system/Handles.h"
-#include "ui/Control.h"
+#include "ui/controls/Control.h"
 
 TGroupBoxGeometry GroupBoxGeometry(int textHeight, int captionWidth, bool hasCaption, int width, int height,
                                    bool rightToLeft) {

@@ -7,11 +7,11 @@
 #include "core/system/OSUtils.h"
 #include "core/text/Sjis.h"
 #include "editor/StoreLookup.h"
-#include "ui/Application.h"
-#include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/Dialogs.h"
-#include "ui/Label.h"
+#include "ui/base/Application.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/controls/Label.h"
 
 namespace {
 

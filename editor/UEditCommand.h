@@ -14,9 +14,9 @@
 
 #include "core/text/StringIni.h"
 #include "core/text/StringList.h"
-#include "ui/ActionList.h"
+#include "ui/base/ActionList.h"
 #include "editor/DropTargetFormLite.h"
-#include "ui/Form.h"
+#include "ui/base/Form.h"
 
 class TKeyWordManager;
 class TKeyWordX;

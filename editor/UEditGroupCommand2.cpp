@@ -3,10 +3,10 @@
 #include "core/keywords/KeyWordX.h"
 #include "editor/CommandKindTexts.h"
 #include "editor/ExtCtrlsXP.h"
-#include "ui/CheckBox.h"
-#include "ui/Label.h"
-#include "ui/Memo.h"
-#include "ui/SpinEdit.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/Memo.h"
+#include "ui/controls/SpinEdit.h"
 
 namespace {
 

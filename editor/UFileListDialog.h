@@ -9,7 +9,7 @@
 
 #include "core/system/Handles.h"
 #include "editor/DropTargetFormLite.h"
-#include "ui/ActionList.h"
+#include "ui/base/ActionList.h"
 
 class TStringIni;
 class TStringList;

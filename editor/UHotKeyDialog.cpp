@@ -9,8 +9,8 @@
 #include "editor/Int_Input.h"
 #include "editor/ParamEdit.h"
 #include "editor/SelectButton.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Label.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "core/text/StringList.h"
 #include "editor/FileListDialog_Text.h"
 #include "editor/Int_Input.h"
-#include "ui/Application.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/ProgressBar.h"
+#include "ui/base/Application.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/ProgressBar.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "editor/UProgressDialog.h"
 #include "editor/USelectCommand.h"
 #include "editor/USelectPriority.h"
-#include "ui/ActionList.h"
-#include "ui/Application.h"
-#include "ui/CopyData.h"
-#include "ui/MessageBox.h"
+#include "ui/base/ActionList.h"
+#include "ui/base/Application.h"
+#include "ui/exchange/CopyData.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "core/system/ScopeGuard.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/URZEditorMain.h"
-#include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/CopyData.h"
-#include "ui/Image.h"
-#include "ui/Label.h"
-#include "ui/MessageBox.h"
-#include "ui/Panel.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/exchange/CopyData.h"
+#include "ui/controls/Image.h"
+#include "ui/controls/Label.h"
+#include "ui/dialogs/MessageBox.h"
+#include "ui/controls/Panel.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "core/system/WindowUtils.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/USelectCommand_Templates.h"
-#include "ui/Button.h"
-#include "ui/Memo.h"
-#include "ui/Panel.h"
-#include "ui/TreeView.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Memo.h"
+#include "ui/controls/Panel.h"
+#include "ui/controls/TreeView.h"
 
 namespace {
 

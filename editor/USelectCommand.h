@@ -10,8 +10,8 @@
 
 #include "core/text/StringIni.h"
 #include "editor/DropTargetFormLite.h"
-#include "ui/ActionList.h"
-#include "ui/ImageList.h"
+#include "ui/base/ActionList.h"
+#include "ui/controls/ImageList.h"
 
 class TKeyWordManager;
 namespace ui {

@@ -7,9 +7,9 @@
 #include "core/text/StringIni.h"
 #include "core/system/WindowUtils.h"
 #include "editor/URZEditorMain.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/ListBox.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/ListBox.h"
 
 namespace {
 

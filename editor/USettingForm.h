@@ -26,11 +26,11 @@
 #include "editor/DropTargetFormLite.h"
 #include "editor/SettingPages.h"
 #include "editor/ShortcutPage.h"
-#include "ui/ActionList.h"
-#include "ui/Events.h"
-#include "ui/PageControl.h"
-#include "ui/ToolTip.h"
-#include "ui/TreeView.h"
+#include "ui/base/ActionList.h"
+#include "ui/base/Events.h"
+#include "ui/controls/PageControl.h"
+#include "ui/controls/ToolTip.h"
+#include "ui/controls/TreeView.h"
 
 namespace ui {
 class TButton;

@@ -7,9 +7,9 @@
 #include "core/system/OSUtils.h"
 #include "core/text/Sjis.h"
 #include "editor/USettingForm.h"
-#include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/MessageBox.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace {
 

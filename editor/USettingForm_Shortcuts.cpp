@@ -10,10 +10,10 @@
 #include "core/text/Sjis.h"
 #include "editor/HotKey_Edit.h"
 #include "editor/USettingForm.h"
-#include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/Label.h"
-#include "ui/MessageBox.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/Label.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace {
 

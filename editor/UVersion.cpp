@@ -7,9 +7,9 @@
 #include "core/files/ProgramPath.h"
 #include "core/text/Sjis.h"
 #include "editor/ProductLinks.h"
-#include "ui/Button.h"
-#include "ui/Image.h"
-#include "ui/Label.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Image.h"
+#include "ui/controls/Label.h"
 
 namespace {
 

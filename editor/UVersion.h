@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/system/Handles.h"
-#include "ui/ActionList.h"
-#include "ui/Edit.h"
+#include "ui/base/ActionList.h"
+#include "ui/controls/Edit.h"
 #include "editor/DropTargetFormLite.h"
 
 class IShellStarter;

@@ -6,7 +6,7 @@
 
 #include "core/log/Debug_Unit.h"
 #include "core/system/Handles.h"
-#include "ui/OleStart.h"
+#include "ui/exchange/OleStart.h"
 
 TDataObject::TDataObject() = default;
 

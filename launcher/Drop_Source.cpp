@@ -5,8 +5,8 @@
 
 
 #include "core/system/Handles.h"
-#include "ui/OleStart.h"
-#include "ui/ErrorHandler.h"
+#include "ui/exchange/OleStart.h"
+#include "ui/base/ErrorHandler.h"
 
 TDropSource::TDropSource() : TransparentColor(GetSysColor(COLOR_WINDOW)) {}
 

@@ -13,7 +13,7 @@
 #include "launcher/SubClass.h"
 #include "launcher/Text_Data_Handler.h"
 #include "launcher/URL_Data_Handler.h"
-#include "ui/ErrorHandler.h"
+#include "ui/base/ErrorHandler.h"
 
 namespace {
 void Log(const char* text) { DebugOut().Write(text).WriteLn(); }

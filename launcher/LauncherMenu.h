@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/system/Handles.h"
-#include "ui/ActionList.h"
+#include "ui/base/ActionList.h"
 
 class TLauncherMenu {
  public:

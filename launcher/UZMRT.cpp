@@ -32,9 +32,9 @@
 #include "launcher/QVIconImage.h"
 #include "launcher/Taskbar.h"
 #include "launcher/WindowUtils.h"
-#include "ui/CopyData.h"
-#include "ui/Application.h"
-#include "ui/MessageBox.h"
+#include "ui/exchange/CopyData.h"
+#include "ui/base/Application.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace {
 

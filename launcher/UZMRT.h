@@ -26,13 +26,13 @@
 #include "launcher/LauncherStatus.h"
 #include "launcher/ParseParam.h"
 #include "launcher/WindowUtils.h"
-#include "ui/ActionList.h"
-#include "ui/Application.h"
-#include "ui/Event.h"
-#include "ui/Form.h"
-#include "ui/Timer.h"
-#include "ui/ToolTip.h"
-#include "ui/Window.h"
+#include "ui/base/ActionList.h"
+#include "ui/base/Application.h"
+#include "ui/base/Event.h"
+#include "ui/base/Form.h"
+#include "ui/base/Timer.h"
+#include "ui/controls/ToolTip.h"
+#include "ui/base/Window.h"
 
 class TZMRTData;
 class TTrayIcon;

@@ -13,8 +13,8 @@
 #include "launcher/Drop_Source.h"
 #include "launcher/QV_Env_Handler.h"
 #include "launcher/UZMRT.h"
-#include "ui/Application.h"
-#include "ui/OleStart.h"
+#include "ui/base/Application.h"
+#include "ui/exchange/OleStart.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "editor/UProgressDialog.h"
 #include "tests/editor/DialogFixture.h"
 #include "tests/support/Screenshot.h"
-#include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/CheckListBox.h"
-#include "ui/Label.h"
-#include "ui/ProgressBar.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/CheckListBox.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/ProgressBar.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "tests/support/RealInput.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/DialogHook.h"
-#include "ui/Dialogs.h"
+#include "ui/dialogs/DialogHook.h"
+#include "ui/dialogs/Dialogs.h"
 
 namespace {
 

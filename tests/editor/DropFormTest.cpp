@@ -23,10 +23,10 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/Dialogs.h"
-#include "ui/Edit.h"
-#include "ui/Label.h"
-#include "ui/OleData.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/Label.h"
+#include "ui/exchange/OleData.h"
 
 namespace {
 

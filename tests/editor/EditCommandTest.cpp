@@ -23,13 +23,13 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/ComboBox.h"
-#include "ui/Dialogs.h"
-#include "ui/Edit.h"
-#include "ui/Label.h"
-#include "ui/PageControl.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/PageControl.h"
 
 namespace {
 

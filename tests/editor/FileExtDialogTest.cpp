@@ -14,9 +14,9 @@
 #include "tests/editor/DialogFixture.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/Screenshot.h"
-#include "ui/Button.h"
-#include "ui/Edit.h"
-#include "ui/ListBox.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/ListBox.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "core/text/Sjis.h"
 #include "tests/support/TestWindow.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/DialogHook.h"
-#include "ui/Dialogs.h"
-#include "ui/Form.h"
+#include "ui/dialogs/DialogHook.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/base/Form.h"
 
 namespace {
 

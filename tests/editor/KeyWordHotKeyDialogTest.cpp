@@ -21,9 +21,9 @@
 #include "tests/editor/DialogFixture.h"
 #include "tests/editor/EditFixture.h"
 #include "tests/support/Screenshot.h"
-#include "ui/Button.h"
-#include "ui/Dialogs.h"
-#include "ui/Label.h"
+#include "ui/controls/Button.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/controls/Label.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "tests/support/RealInput.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/Button.h"
-#include "ui/MessageBox.h"
-#include "ui/TreeView.h"
+#include "ui/controls/Button.h"
+#include "ui/dialogs/MessageBox.h"
+#include "ui/controls/TreeView.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "editor/UEditSysCommand2_Table.h"
 #include "editor/USelectCommand_Templates.h"
 #include "tests/editor/DialogFixture.h"
-#include "ui/Memo.h"
-#include "ui/TreeView.h"
+#include "ui/controls/Memo.h"
+#include "ui/controls/TreeView.h"
 
 namespace {
 

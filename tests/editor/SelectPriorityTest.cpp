@@ -8,7 +8,7 @@
 #include "core/keywords/KeyWordX.h"
 #include "core/text/StringIni.h"
 #include "tests/editor/DialogFixture.h"
-#include "ui/ListBox.h"
+#include "ui/controls/ListBox.h"
 
 namespace {
 

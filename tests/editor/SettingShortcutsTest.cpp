@@ -30,10 +30,10 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/ControlsFixture.h"
-#include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/Dialogs.h"
-#include "ui/Label.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/controls/Label.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include "editor/UEditSysCommand2.h"
 #include "editor/URZEditorMain.h"
 #include "tests/editor/DialogFixture.h"
-#include "ui/CheckBox.h"
-#include "ui/ComboBox.h"
-#include "ui/Edit.h"
-#include "ui/Memo.h"
-#include "ui/PageControl.h"
-#include "ui/RadioButton.h"
-#include "ui/RadioGroup.h"
-#include "ui/SpinEdit.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/Memo.h"
+#include "ui/controls/PageControl.h"
+#include "ui/controls/RadioButton.h"
+#include "ui/controls/RadioGroup.h"
+#include "ui/controls/SpinEdit.h"
 
 namespace {
 

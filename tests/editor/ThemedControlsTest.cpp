@@ -19,9 +19,9 @@
 #include "tests/editor/ClassicDesktop.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/ControlsFixture.h"
-#include "ui/CheckBox.h"
-#include "ui/Label.h"
-#include "ui/PageControl.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/PageControl.h"
 
 namespace {
 

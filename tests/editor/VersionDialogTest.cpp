@@ -15,8 +15,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/ControlsFixture.h"
-#include "ui/Image.h"
-#include "ui/Label.h"
+#include "ui/controls/Image.h"
+#include "ui/controls/Label.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "launcher/TrShlApi.h"
 #include "launcher/UZMRT.h"
 #include "tests/support/TempDir.h"
-#include "ui/Application.h"
-#include "ui/MessageBox.h"
+#include "ui/base/Application.h"
+#include "ui/dialogs/MessageBox.h"
 
 struct FakeShell : INotifyIconShell {
   std::vector<DWORD> calls;

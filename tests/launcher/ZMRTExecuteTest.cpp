@@ -9,7 +9,7 @@
 #include "core/text/Data_Blocks.h"
 #include "launcher/Data_Handler.h"
 #include "launcher/Editor_Requests.h"
-#include "ui/OleStart.h"
+#include "ui/exchange/OleStart.h"
 #include "launcher/SubClass.h"
 #include "tests/launcher/LauncherFixture.h"
 #include "tests/support/TestWindow.h"

@@ -13,8 +13,8 @@
 #include "launcher/TrShlApi.h"
 #include "tests/launcher/LauncherFixture.h"
 #include "tests/support/TempDir.h"
-#include "ui/Application.h"
-#include "ui/MessageBox.h"
+#include "ui/base/Application.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace {
 

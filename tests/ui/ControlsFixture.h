@@ -12,8 +12,8 @@
 
 #include "tests/ui/UiFixture.h"
 #include "core/system/Handles.h"
-#include "ui/Form.h"
-#include "ui/Window.h"
+#include "ui/base/Form.h"
+#include "ui/base/Window.h"
 
 class ControlsTest : public UiTest {
  protected:

@@ -13,8 +13,8 @@
 
 #include "core/system/AppFlags.h"
 #include "tests/support/TestWindow.h"
-#include "ui/Application.h"
-#include "ui/MessageBox.h"
+#include "ui/base/Application.h"
+#include "ui/dialogs/MessageBox.h"
 
 class UiTest : public ::testing::Test {
  protected:
