@@ -41,4 +41,17 @@ template <class Fn>
   return TScopeGuard<std::decay_t<Fn>>(std::forward<Fn>(fn));
 }
 
+// Holds a counter one higher for its scope (a "busy" depth that nested
+// scopes may raise again).
+class TScopedCount {
+ public:
+  explicit TScopedCount(int& n) : n_(n) { ++n_; }
+  ~TScopedCount() { --n_; }
+  TScopedCount(const TScopedCount&) = delete;
+  TScopedCount& operator=(const TScopedCount&) = delete;
+
+ private:
+  int& n_;
+};
+
 }  // namespace core
