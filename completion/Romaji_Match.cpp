@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "completion/AnsiCase.h"
 #include "completion/Romaji_To_Kana.h"
 #include "core/log/Debug_Unit.h"
-#include "completion/String_Match.h"
 #include "core/text/Sjis.h"
 
 namespace {
