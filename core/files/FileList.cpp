@@ -4,18 +4,13 @@
 
 #include <cstring>
 
-#include "core/files/Easy_List_Cache.h"
 #include "core/files/FileUtils.h"
 #include "core/files/File_Lists.h"
+#include "core/files/NetList.h"
 #include "core/files/ForEachFile.h"
 #include "core/text/Sjis.h"
 
 namespace {
-
-TEasyListCache& NetCache() {
-  static TEasyListCache cache;
-  return cache;
-}
 
 std::string JoinLines(const TStringList& list) {
   std::string text;
@@ -49,22 +44,6 @@ std::string ListDrives(bool includeFloppy) {
       if (includeFloppy || !IsFloppyDrive(p)) drives.Add(p);
   }
   return JoinLines(drives);
-}
-
-std::unique_ptr<TStringList> GetNetList(const std::string& path) {
-  if (path == "\\\\") {
-    auto all = std::make_unique<TStringList>();
-    std::unique_ptr<TStringList> groups = GetNetList("");
-    for (const std::string& group : *groups) {
-      if (group.empty() || group == "\\\\") continue;  // would list the workgroups, or this, again
-      all->AddStrings(*GetNetList(group));
-    }
-    return all;
-  }
-  if (const TStringList* cached = NetCache().Get(path)) return std::make_unique<TStringList>(*cached);
-  auto list = std::make_unique<TStringList>(ListNetResources(path));
-  NetCache().Put(path, *list);
-  return list;
 }
 
 std::unique_ptr<TStringList> ListWildPath(const std::string& pattern, bool namesOnly) {

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "core/files/Easy_Integer_Cache.h"
-#include "core/files/FileList.h"
 #include "core/files/File_Utils.h"
+#include "core/files/NetList.h"
 #include "core/files/ForEachFile.h"
 #include "core/text/Sjis.h"
 
