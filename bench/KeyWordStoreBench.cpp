@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/KeyWordX.h"
+#include "core/keywords/KeyWordX.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "bench/BenchNames.h"
-#include "core/FileIO.h"
-#include "core/KeyWordFile.h"
-#include "core/StringIni.h"
+#include "core/files/FileIO.h"
+#include "core/keywords/KeyWordFile.h"
+#include "core/text/StringIni.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "completion/String_Match.h"
-#include "core/StringList.h"
+#include "core/text/StringList.h"
 
 // The rows of one build, best level first (or mirrored): each row refers to a
 // string of a source by its source and index, so that a build costs no copies

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "core/AppFlags.h"
-#include "core/Debug_Unit.h"
-#include "core/FileIO.h"
-#include "core/File_Lists.h"
-#include "core/File_Utils.h"
-#include "core/ForEachFile.h"
-#include "core/Sjis.h"
-#include "core/StringUtils.h"
-#include "ui/Application.h"
-#include "ui/ErrorHandler.h"
+#include "core/system/AppFlags.h"
+#include "core/log/Debug_Unit.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Lists.h"
+#include "core/files/File_Utils.h"
+#include "core/files/ForEachFile.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringUtils.h"
+#include "ui/base/Application.h"
+#include "ui/base/ErrorHandler.h"
 
 namespace {
 

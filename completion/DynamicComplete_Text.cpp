@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/Sjis.h"
-#include "core/StringUtils.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringUtils.h"
 
 namespace complete {
 

@@ -3,14 +3,14 @@
 // word, the text a selected row gives, committing up to a special character,
 // word deletion, list and history movement, the history itself, the match mode
 // and the popup's geometry. Positions are counted as the edit counts them
-// (characters in character mode, else bytes: core/StringUtils.h).
+// (characters in character mode, else bytes: core/text/StringUtils.h).
 // Pure logic: no Windows header.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "core/StringList.h"
+#include "core/text/StringList.h"
 
 namespace complete {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/Sjis.h"
+#include "core/text/Sjis.h"
 
 TPopupList::TPopupList(ui::TWindow* owner, bool scrollBar)
     : owner_(dynamic_cast<ui::TEdit*>(owner)), scrollBar_(scrollBar) {

@@ -25,8 +25,8 @@
 #include <string>
 
 #include "completion/Complete_Data.h"
-#include "ui/Edit.h"
-#include "ui/Window.h"
+#include "ui/controls/Edit.h"
+#include "ui/base/Window.h"
 
 class TPopupList : public ui::TWindow {
  public:

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "completion/AnsiCase.h"
 #include "completion/Romaji_To_Kana.h"
-#include "core/Debug_Unit.h"
-#include "completion/String_Match.h"
-#include "core/Sjis.h"
+#include "core/log/Debug_Unit.h"
+#include "core/text/Sjis.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "completion/Romaji_To_Kana.h"
 
-#include "core/Sjis.h"
+#include "core/text/Sjis.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <windows.h>
 
-#include "core/UxThemeRT.h"
-#include "ui/PageControl.h"
+#include "core/system/UxThemeRT.h"
+#include "ui/controls/PageControl.h"
 
 class TXPTabSheet : public ui::TTabSheet {
  public:

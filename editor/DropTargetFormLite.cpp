@@ -5,19 +5,19 @@
 
 #include <memory>
 
-#include "core/AnsiText.h"
-#include "core/Data_Blocks.h"
-#include "core/Debug_Unit.h"
-#include "core/FileIO.h"
-#include "core/Handles.h"
-#include "core/Sjis.h"
-#include "core/StringUtils.h"
-#include "ui/Control.h"
-#include "ui/CopyData.h"
-#include "ui/Edit.h"
-#include "ui/ErrorHandler.h"
-#include "ui/OleData.h"
-#include "ui/PopupMenu.h"
+#include "core/text/AnsiText.h"
+#include "core/text/Data_Blocks.h"
+#include "core/log/Debug_Unit.h"
+#include "core/files/FileIO.h"
+#include "core/system/Handles.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringUtils.h"
+#include "ui/controls/Control.h"
+#include "ui/exchange/CopyData.h"
+#include "ui/controls/Edit.h"
+#include "ui/base/ErrorHandler.h"
+#include "ui/exchange/OleData.h"
+#include "ui/controls/PopupMenu.h"
 
 namespace {
 

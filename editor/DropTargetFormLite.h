@@ -27,10 +27,10 @@
 #include <functional>
 #include <string>
 
-#include "core/ComObject.h"
-#include "core/Handles.h"
-#include "ui/Form.h"
-#include "ui/OleStart.h"
+#include "core/system/ComObject.h"
+#include "core/system/Handles.h"
+#include "ui/base/Form.h"
+#include "ui/exchange/OleStart.h"
 
 namespace ui {
 class TEdit;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Sjis.h"
+#include "core/text/Sjis.h"
 
 std::string ListedPath(const std::string& group, const std::string& listedName) {
   std::string name = listedName;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/StringList.h"
+#include "core/text/StringList.h"
 
 class IKeywordLookup {
  public:

@@ -1,13 +1,13 @@
 #include "editor/Edit_File_Ext.h"
 
-#include "core/HotKeyUtils.h"
-#include "core/StringList.h"
+#include "core/hotkeys/HotKeyUtils.h"
+#include "core/text/StringList.h"
 #include "editor/Edit_File_Ext_Line.h"
 #include "editor/FileExtRules.h"
 #include "editor/Int_Input.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/ListBox.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/ListBox.h"
 
 namespace {
 

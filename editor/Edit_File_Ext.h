@@ -2,7 +2,7 @@
 // files: a sorted list with add, edit and delete.
 #pragma once
 
-#include "ui/ActionList.h"
+#include "ui/base/ActionList.h"
 #include "editor/DropTargetFormLite.h"
 
 class TStringList;

@@ -2,9 +2,9 @@
 
 #include "editor/FileExtRules.h"
 #include "editor/Int_Input.h"
-#include "ui/Button.h"
-#include "ui/Edit.h"
-#include "ui/Label.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/Label.h"
 
 namespace {
 

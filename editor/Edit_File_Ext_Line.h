@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/ActionList.h"
+#include "ui/base/ActionList.h"
 #include "editor/DropTargetFormLite.h"
 
 namespace ui {

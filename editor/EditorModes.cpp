@@ -1,8 +1,8 @@
 #include "editor/EditorModes.h"
 
-#include "core/Params.h"
-#include "core/Sjis.h"
-#include "core/StringList.h"
+#include "core/settings/Params.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringList.h"
 
 namespace {
 

@@ -5,19 +5,19 @@
 #include <deque>
 #include <optional>
 
-#include "core/Debug_Unit.h"
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/Sjis.h"
+#include "core/log/Debug_Unit.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/text/Sjis.h"
 #include "editor/URZEditorMain.h"
 #include "editor/USettingForm.h"
 #include "editor/UVersion.h"
-#include "ui/Application.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/Panel.h"
-#include "ui/CopyData.h"
-#include "ui/MessageBox.h"
+#include "ui/base/Application.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/Panel.h"
+#include "ui/exchange/CopyData.h"
+#include "ui/dialogs/MessageBox.h"
 
 TEditorModeHooks DefaultEditorModeHooks() {
   TEditorModeHooks hooks;

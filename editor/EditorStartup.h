@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "core/StringIni.h"
-#include "core/StringList.h"
+#include "core/text/StringIni.h"
+#include "core/text/StringList.h"
 #include "editor/EditorModes.h"
 
 struct TEditorModeHooks {

@@ -4,6 +4,6 @@
 #pragma once
 
 #include "editor/StdCtrlsXP.h"
-#include "ui/RadioGroup.h"
+#include "ui/controls/RadioGroup.h"
 
 class TXPRadioGroup : public TXPGroupControl<ui::TRadioGroup> {};

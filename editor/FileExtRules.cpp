@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/Sjis.h"
-#include "core/StringList.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringList.h"
 
 void SortUniqueExtensions(TStringList& list) {
   auto& items = list.Items();

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/Sjis.h"
+#include "core/text/Sjis.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "editor/FileNameComplete.h"
 
-#include "core/FileList.h"
+#include "core/files/FileList.h"
 #include "editor/FileNameComplete_Text.h"
 #include "editor/StoreLookup.h"
 

@@ -1,7 +1,7 @@
 #include "editor/FileNameComplete_Text.h"
 
-#include "core/Sjis.h"
-#include "core/StringUtils.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringUtils.h"
 
 TFileNameSources ParseFileName(const TFileNameText& in, IKeywordLookup* store) {
   TFileNameSources out;

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "core/StringList.h"
+#include "core/text/StringList.h"
 #include "editor/EditLookup.h"
 
 struct TFileNameSources {

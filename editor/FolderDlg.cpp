@@ -2,8 +2,8 @@
 
 #include <shlobj.h>
 
-#include "ui/Dialogs.h"
-#include "ui/OleStart.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/exchange/OleStart.h"
 
 bool TFolderDlg::Browse() {
   ui::TOleUse ole;

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "ui/Window.h"
+#include "ui/base/Window.h"
 
 class TFolderDlg {
  public:

@@ -1,8 +1,8 @@
 #include "editor/HotKeyEditState.h"
 
-#include "core/Debug_Unit.h"
-#include "core/HotKeyUtils.h"
-#include "core/Sjis.h"
+#include "core/log/Debug_Unit.h"
+#include "core/hotkeys/HotKeyUtils.h"
+#include "core/text/Sjis.h"
 
 namespace {
 

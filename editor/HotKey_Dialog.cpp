@@ -3,7 +3,7 @@
 #include "editor/HotKeyEditState.h"
 #include "editor/HotKey_Frame.h"
 #include "editor/Int_Input.h"
-#include "ui/Button.h"
+#include "ui/controls/Button.h"
 
 namespace {
 

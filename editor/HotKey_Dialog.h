@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/ActionList.h"
+#include "ui/base/ActionList.h"
 #include "editor/DropTargetFormLite.h"
 
 class THotKeyFrame;

@@ -1,8 +1,8 @@
 #include "editor/HotKey_Edit.h"
 
-#include "core/Debug_Unit.h"
-#include "core/HotKeyUtils.h"
-#include "ui/ErrorHandler.h"
+#include "core/log/Debug_Unit.h"
+#include "core/hotkeys/HotKeyUtils.h"
+#include "ui/base/ErrorHandler.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "editor/HotKeyEditState.h"
-#include "ui/Edit.h"
+#include "ui/controls/Edit.h"
 
 class THotKeyEdit : public ui::TEdit {
  public:

@@ -1,9 +1,9 @@
 #include "editor/HotKey_Frame.h"
 
-#include "core/HotKeyUtils.h"
-#include "core/ScopeGuard.h"
+#include "core/hotkeys/HotKeyUtils.h"
+#include "core/system/ScopeGuard.h"
 #include "editor/Int_Input.h"
-#include "ui/Form.h"
+#include "ui/base/Form.h"
 
 namespace {
 constexpr UINT kAskNumberMessage = WM_APP + 0x124;

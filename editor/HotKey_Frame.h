@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "editor/HotKeyFrameState.h"
-#include "ui/CheckBox.h"
-#include "ui/ComboBox.h"
-#include "ui/Frame.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/Frame.h"
 #include "editor/StdCtrlsXP.h"
-#include "ui/Label.h"
+#include "ui/controls/Label.h"
 
 class THotKeyFrame : public ui::TFrame {
  public:

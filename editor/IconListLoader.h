@@ -18,7 +18,7 @@
 
 #include <memory>
 
-#include "ui/ImageList.h"
+#include "ui/controls/ImageList.h"
 
 namespace icon_list {
 

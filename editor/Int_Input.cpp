@@ -1,8 +1,8 @@
 #include "editor/Int_Input.h"
 
-#include "core/WindowUtils.h"
-#include "ui/Button.h"
-#include "ui/SpinEdit.h"
+#include "core/system/WindowUtils.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/SpinEdit.h"
 
 namespace {
 

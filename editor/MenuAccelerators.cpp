@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/Sjis.h"
+#include "core/text/Sjis.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "editor/ParamEdit.h"
 
-#include "core/FileList.h"
-#include "core/File_Utils.h"
+#include "core/files/FileList.h"
+#include "core/files/File_Utils.h"
 #include "editor/StoreLookup.h"
 
 TParamEdit::TParamEdit() {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/Sjis.h"
-#include "core/StringUtils.h"
-#include "core/WebAddress.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringUtils.h"
+#include "core/text/WebAddress.h"
 
 namespace {
 

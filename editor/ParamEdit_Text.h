@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "core/StringList.h"
+#include "core/text/StringList.h"
 #include "editor/EditLookup.h"
 
 // What the edit's candidate sources become for the token at the caret.

@@ -4,12 +4,12 @@
 // styles and OLE for the user-interface thread.
 #include <windows.h>
 
-#include "core/Debug_Unit.h"
-#include "core/Params.h"
-#include "core/UxThemeRT.h"
-#include "core/XPTheme.h"
+#include "core/log/Debug_Unit.h"
+#include "core/settings/Params.h"
+#include "core/system/UxThemeRT.h"
+#include "core/system/XPTheme.h"
 #include "editor/EditorStartup.h"
-#include "ui/OleStart.h"
+#include "ui/exchange/OleStart.h"
 
 namespace {
 

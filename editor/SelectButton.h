@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/Button.h"
-#include "ui/PopupMenu.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/PopupMenu.h"
 
 struct TSelectButtonParams : ui::TButtonParams {
   TSelectButtonParams() {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/HotKeyUtils.h"
-#include "core/Sjis.h"
-#include "core/StringUtils.h"
+#include "core/hotkeys/HotKeyUtils.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringUtils.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/StringIni.h"
-#include "core/ZMRTData.h"
+#include "core/text/StringIni.h"
+#include "core/settings/ZMRTData.h"
 
 // ---- The page tree ----
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/Layout.h"
+#include "ui/base/Layout.h"
 
 inline constexpr char kShortcutPage[] = "ショートカット登録";
 // The start-menu folder of the links below the start menu's programs folder.

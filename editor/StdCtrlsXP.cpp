@@ -2,9 +2,9 @@
 
 #include <vssym32.h>
 
-#include "core/AnsiText.h"
-#include "core/Handles.h"
-#include "ui/Control.h"
+#include "core/text/AnsiText.h"
+#include "core/system/Handles.h"
+#include "ui/controls/Control.h"
 
 TGroupBoxGeometry GroupBoxGeometry(int textHeight, int captionWidth, bool hasCaption, int width, int height,
                                    bool rightToLeft) {

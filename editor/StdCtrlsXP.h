@@ -16,8 +16,8 @@
 
 #include <string>
 
-#include "core/UxThemeRT.h"
-#include "ui/GroupBox.h"
+#include "core/system/UxThemeRT.h"
+#include "ui/controls/GroupBox.h"
 
 // Where a themed group box draws, for a text height and caption width: the
 // frame runs under the middle of the caption line, and the caption (padded

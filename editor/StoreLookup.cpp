@@ -1,8 +1,8 @@
 #include "editor/StoreLookup.h"
 
-#include "core/Debug_Unit.h"
-#include "core/FileList.h"
-#include "core/FileUtils.h"
+#include "core/log/Debug_Unit.h"
+#include "core/files/FileList.h"
+#include "core/files/FileUtils.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/KeyWordX.h"
+#include "core/keywords/KeyWordX.h"
 #include "editor/EditLookup.h"
 
 class TStoreLookup : public IKeywordLookup {

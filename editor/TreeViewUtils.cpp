@@ -1,6 +1,6 @@
 #include "editor/TreeViewUtils.h"
 
-#include "core/StringList.h"
+#include "core/text/StringList.h"
 
 std::vector<std::string> SplitNodePath(std::string_view path, char delimiter) {
   TStringList parts;

@@ -17,7 +17,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/Sjis.h"
+#include "core/text/Sjis.h"
 
 // What the routines need of a tree and its nodes. AddChild with a null
 // parent adds a root node; Delete takes the node's subtree with it.

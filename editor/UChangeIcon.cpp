@@ -2,16 +2,16 @@
 
 #include <shellapi.h>
 
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/OSUtils.h"
-#include "core/Sjis.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/system/OSUtils.h"
+#include "core/text/Sjis.h"
 #include "editor/StoreLookup.h"
-#include "ui/Application.h"
-#include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/Dialogs.h"
-#include "ui/Label.h"
+#include "ui/base/Application.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/controls/Label.h"
 
 namespace {
 

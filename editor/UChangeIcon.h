@@ -11,15 +11,15 @@
 #include <memory>
 #include <string>
 
-#include "core/KeyWordX.h"
+#include "core/keywords/KeyWordX.h"
 #include "editor/DropTargetFormLite.h"
 #include "editor/FileNameComplete.h"
 #include "editor/IconListLoader.h"
-#include "ui/ActionList.h"
-#include "ui/Event.h"
-#include "ui/Form.h"
-#include "ui/ImageList.h"
-#include "ui/ListView.h"
+#include "ui/base/ActionList.h"
+#include "ui/base/Event.h"
+#include "ui/base/Form.h"
+#include "ui/controls/ImageList.h"
+#include "ui/controls/ListView.h"
 
 inline constexpr char kIconFileFilter[] = "アイコンファイル(*.ico,*.icl,*.dll,*.exe)|*.ico;*.icl;*.dll;*.exe";
 

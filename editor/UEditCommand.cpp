@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/FileIO.h"
-#include "core/HotKeyUtils.h"
-#include "core/KeyWordX.h"
-#include "core/Sjis.h"
-#include "core/StringUtils.h"
+#include "core/files/FileIO.h"
+#include "core/hotkeys/HotKeyUtils.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringUtils.h"
 #include "editor/ComCtrlsXP.h"
 #include "editor/HotKey_Dialog.h"
 #include "editor/HotKey_Edit.h"
@@ -14,15 +14,15 @@
 #include "editor/StdCtrlsXP.h"
 #include "editor/UChangeIcon.h"
 #include "editor/URZEditorMain.h"
-#include "ui/Application.h"
-#include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/ComboBox.h"
-#include "ui/Edit.h"
-#include "ui/GroupBox.h"
-#include "ui/Label.h"
-#include "ui/MessageBox.h"
-#include "ui/PageControl.h"
+#include "ui/base/Application.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/GroupBox.h"
+#include "ui/controls/Label.h"
+#include "ui/dialogs/MessageBox.h"
+#include "ui/controls/PageControl.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/StringIni.h"
-#include "core/StringList.h"
-#include "ui/ActionList.h"
+#include "core/text/StringIni.h"
+#include "core/text/StringList.h"
+#include "ui/base/ActionList.h"
 #include "editor/DropTargetFormLite.h"
-#include "ui/Form.h"
+#include "ui/base/Form.h"
 
 class TKeyWordManager;
 class TKeyWordX;

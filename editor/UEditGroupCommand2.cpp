@@ -1,12 +1,12 @@
 #include "editor/UEditGroupCommand2.h"
 
-#include "core/KeyWordX.h"
+#include "core/keywords/KeyWordX.h"
 #include "editor/CommandKindTexts.h"
 #include "editor/ExtCtrlsXP.h"
-#include "ui/CheckBox.h"
-#include "ui/Label.h"
-#include "ui/Memo.h"
-#include "ui/SpinEdit.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/Memo.h"
+#include "ui/controls/SpinEdit.h"
 
 namespace {
 

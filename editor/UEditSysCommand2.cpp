@@ -1,11 +1,11 @@
 #include "editor/UEditSysCommand2.h"
 
-#include "core/KeyWordX.h"
-#include "ui/ComboBox.h"
-#include "ui/Edit.h"
-#include "ui/Label.h"
-#include "ui/Memo.h"
-#include "ui/PageControl.h"
+#include "core/keywords/KeyWordX.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/Memo.h"
+#include "ui/controls/PageControl.h"
 
 namespace {
 

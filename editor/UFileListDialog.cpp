@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <exception>
 
-#include "core/Debug_Unit.h"
-#include "core/Sjis.h"
-#include "core/StringIni.h"
-#include "core/StringList.h"
+#include "core/log/Debug_Unit.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringIni.h"
+#include "core/text/StringList.h"
 #include "editor/FileListDialog_Text.h"
 #include "editor/Int_Input.h"
-#include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/CheckListBox.h"
-#include "ui/Image.h"
-#include "ui/Label.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/CheckListBox.h"
+#include "ui/controls/Image.h"
+#include "ui/controls/Label.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Handles.h"
+#include "core/system/Handles.h"
 #include "editor/DropTargetFormLite.h"
-#include "ui/ActionList.h"
+#include "ui/base/ActionList.h"
 
 class TStringIni;
 class TStringList;

@@ -1,16 +1,16 @@
 #include "editor/UHotKeyDialog.h"
 
-#include "core/HotKey_Factory.h"
-#include "core/HotKey_Item.h"
-#include "core/KeyWordX.h"
-#include "core/WindowUtils.h"
+#include "core/hotkeys/HotKey_Factory.h"
+#include "core/hotkeys/HotKey_Item.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/system/WindowUtils.h"
 #include "editor/HotKey_Dialog.h"
 #include "editor/HotKey_Edit.h"
 #include "editor/Int_Input.h"
 #include "editor/ParamEdit.h"
 #include "editor/SelectButton.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Label.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "editor/DropTargetFormLite.h"
-#include "ui/ActionList.h"
-#include "ui/ToolTip.h"
+#include "ui/base/ActionList.h"
+#include "ui/controls/ToolTip.h"
 
 class THotKeyItem;
 class TKeyWordManager;

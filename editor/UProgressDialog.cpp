@@ -2,14 +2,14 @@
 
 #include <commctrl.h>
 
-#include "core/StringIni.h"
-#include "core/StringList.h"
+#include "core/text/StringIni.h"
+#include "core/text/StringList.h"
 #include "editor/FileListDialog_Text.h"
 #include "editor/Int_Input.h"
-#include "ui/Application.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/ProgressBar.h"
+#include "ui/base/Application.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/ProgressBar.h"
 
 namespace {
 

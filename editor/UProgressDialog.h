@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "editor/DropTargetFormLite.h"
-#include "ui/ActionList.h"
-#include "ui/Timer.h"
+#include "ui/base/ActionList.h"
+#include "ui/base/Timer.h"
 
 class TKeyWordManager;
 class TStringList;

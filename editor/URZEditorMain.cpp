@@ -2,16 +2,16 @@
 
 #include <windows.h>
 
-#include "core/Debug_Unit.h"
-#include "core/ExpandEnvStrings.h"
-#include "core/FileIO.h"
-#include "core/KeyWordX.h"
-#include "core/OSUtils.h"
-#include "core/ShellLink.h"
-#include "core/SharedFileSave.h"
-#include "core/File_Paths.h"
-#include "core/Sjis.h"
-#include "core/StringUtils.h"
+#include "core/log/Debug_Unit.h"
+#include "core/expand/ExpandEnvStrings.h"
+#include "core/files/FileIO.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/system/OSUtils.h"
+#include "core/files/ShellLink.h"
+#include "core/files/SharedFileSave.h"
+#include "core/files/File_Paths.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringUtils.h"
 #include "editor/UEditGroupCommand2.h"
 #include "editor/UEditNormalCommand2.h"
 #include "editor/UEditSysCommand2.h"
@@ -19,10 +19,10 @@
 #include "editor/UProgressDialog.h"
 #include "editor/USelectCommand.h"
 #include "editor/USelectPriority.h"
-#include "ui/ActionList.h"
-#include "ui/Application.h"
-#include "ui/CopyData.h"
-#include "ui/MessageBox.h"
+#include "ui/base/ActionList.h"
+#include "ui/base/Application.h"
+#include "ui/exchange/CopyData.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "core/StringIni.h"
-#include "core/StringList.h"
+#include "core/text/StringIni.h"
+#include "core/text/StringList.h"
 #include "editor/DropTargetFormLite.h"
-#include "ui/ActionList.h"
-#include "ui/Event.h"
-#include "ui/ImageList.h"
-#include "ui/PopupMenu.h"
-#include "ui/Timer.h"
-#include "ui/TreeView.h"
+#include "ui/base/ActionList.h"
+#include "ui/base/Event.h"
+#include "ui/controls/ImageList.h"
+#include "ui/controls/PopupMenu.h"
+#include "ui/base/Timer.h"
+#include "ui/controls/TreeView.h"
 
 class IShellStarter;
 class TFilePaths;

@@ -3,7 +3,7 @@
 // keyword requests do while the window is open.
 #include <windows.h>
 
-#include "core/KeyWordX.h"
+#include "core/keywords/KeyWordX.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/URZEditorMain.h"
 

@@ -5,21 +5,21 @@
 
 #include <algorithm>
 
-#include "core/Debug_Unit.h"
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/KeyWordX.h"
-#include "core/OSUtils.h"
-#include "core/ScopeGuard.h"
+#include "core/log/Debug_Unit.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/system/OSUtils.h"
+#include "core/system/ScopeGuard.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/URZEditorMain.h"
-#include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/CopyData.h"
-#include "ui/Image.h"
-#include "ui/Label.h"
-#include "ui/MessageBox.h"
-#include "ui/Panel.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/exchange/CopyData.h"
+#include "ui/controls/Image.h"
+#include "ui/controls/Label.h"
+#include "ui/dialogs/MessageBox.h"
+#include "ui/controls/Panel.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <set>
 #include <string>
 
-#include "core/KeyWordX.h"
+#include "core/keywords/KeyWordX.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/URZEditorMain.h"
-#include "ui/Button.h"
-#include "ui/Events.h"
+#include "ui/controls/Button.h"
+#include "ui/base/Events.h"
 
 void TRZEditorMain::SetUpTreeOperations() {
   ui::TTreeView& tree = TreeView1();

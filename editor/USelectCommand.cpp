@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/KeyWordX.h"
-#include "core/WindowUtils.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/system/WindowUtils.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/USelectCommand_Templates.h"
-#include "ui/Button.h"
-#include "ui/Memo.h"
-#include "ui/Panel.h"
-#include "ui/TreeView.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Memo.h"
+#include "ui/controls/Panel.h"
+#include "ui/controls/TreeView.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/StringIni.h"
+#include "core/text/StringIni.h"
 #include "editor/DropTargetFormLite.h"
-#include "ui/ActionList.h"
-#include "ui/ImageList.h"
+#include "ui/base/ActionList.h"
+#include "ui/controls/ImageList.h"
 
 class TKeyWordManager;
 namespace ui {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/StringIni.h"
+#include "core/text/StringIni.h"
 
 inline constexpr char kSystemKeywordIcon[] = "%IconDir\\systemkeyword.ico";
 inline constexpr char kGroupIcon[] = "%IconDir\\group.ico";

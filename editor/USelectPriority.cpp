@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "core/KeyWordX.h"
-#include "core/ScopeGuard.h"
-#include "core/StringIni.h"
-#include "core/WindowUtils.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/system/ScopeGuard.h"
+#include "core/text/StringIni.h"
+#include "core/system/WindowUtils.h"
 #include "editor/URZEditorMain.h"
-#include "ui/Button.h"
-#include "ui/Label.h"
-#include "ui/ListBox.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/ListBox.h"
 
 namespace {
 

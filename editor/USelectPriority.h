@@ -4,8 +4,8 @@
 // there (TKeyWordX::SetIndex) or deletes it when the dialog was cancelled.
 #pragma once
 
-#include "ui/ActionList.h"
-#include "ui/Form.h"
+#include "ui/base/ActionList.h"
+#include "ui/base/Form.h"
 
 class TKeyWordManager;
 class TKeyWordX;

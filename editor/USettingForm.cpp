@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/AppEvents.h"
-#include "core/Debug_Unit.h"
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/OSUtils.h"
-#include "core/SharedFileSave.h"
-#include "core/Sjis.h"
-#include "core/StringUtils.h"
+#include "core/system/AppEvents.h"
+#include "core/system/ScopeGuard.h"
+#include "core/log/Debug_Unit.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/system/OSUtils.h"
+#include "core/files/SharedFileSave.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringUtils.h"
 #include "editor/ComCtrlsXP.h"
 #include "editor/ExtCtrlsXP.h"
 #include "editor/FileNameComplete.h"
@@ -19,28 +20,30 @@
 #include "editor/HotKey_Edit.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/UHotKeyDialog.h"
-#include "core/HotKey_Factory.h"
-#include "ui/Application.h"
-#include "ui/Button.h"
-#include "ui/CopyData.h"
-#include "ui/CheckBox.h"
-#include "ui/CheckListBox.h"
-#include "ui/ComboBox.h"
-#include "ui/Dialogs.h"
-#include "ui/Edit.h"
-#include "ui/Label.h"
-#include "ui/ListView.h"
-#include "ui/GroupBox.h"
-#include "ui/Image.h"
-#include "ui/Memo.h"
-#include "ui/MessageBox.h"
-#include "ui/Panel.h"
-#include "ui/SpinEdit.h"
-#include "ui/TrackBar.h"
+#include "core/hotkeys/HotKey_Factory.h"
+#include "ui/base/Application.h"
+#include "ui/controls/Button.h"
+#include "ui/exchange/CopyData.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/CheckListBox.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/ListView.h"
+#include "ui/controls/GroupBox.h"
+#include "ui/controls/Image.h"
+#include "ui/controls/Memo.h"
+#include "ui/dialogs/MessageBox.h"
+#include "ui/controls/Panel.h"
+#include "ui/controls/SpinEdit.h"
+#include "ui/controls/TrackBar.h"
 
 namespace {
 
 constexpr char kRegistPage[] = "登録";
+constexpr char kColourPage[] = "配色";
+constexpr char kDisplayPage[] = "表示";
 constexpr char kKeyCustomizePage[] = "キーカスタマイズ";
 constexpr char kSettingNodePath[] = "基本/動作設定";
 constexpr char kCustomizeNodePath[] = "入力/候補リスト/カスタマイズ";
@@ -92,18 +95,9 @@ std::vector<HWND> TabOrderControls(HWND parent) {
   return found;
 }
 
-class TScopedCount {
- public:
-  explicit TScopedCount(int& n) : n_(n) { ++n_; }
-  ~TScopedCount() { --n_; }
-  TScopedCount(const TScopedCount&) = delete;
-  TScopedCount& operator=(const TScopedCount&) = delete;
-
- private:
-  int& n_;
-};
-
 }  // namespace
+
+using core::TScopedCount;
 
 namespace {
 int CALLBACK EnumFontsProc(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM found) {
@@ -179,434 +173,6 @@ void TRZSettingMain::BuildPages() {
   BuildPageRows("表示", 58);
   BuildKeyAssignPage();
   BuildColourPage();
-}
-
-// ---- 配色 and the preview ----
-
-namespace {
-constexpr char kColourPage[] = "配色";
-constexpr char kDisplayPage[] = "表示";
-constexpr const char* kColourCaptions[kColourKeyCount] = {"入力ウィンドウ背景(&I)", "入力ウィンドウ文字(&R)",
-                                                          "入力欄背景(&B)", "入力欄文字(&C)"};
-const char* const kSwatches[kColourKeyCount] = {"Swatch0", "Swatch1", "Swatch2", "Swatch3"};
-const char* const kColourButtons[kColourKeyCount] = {"ColourButton0", "ColourButton1", "ColourButton2",
-                                                     "ColourButton3"};
-const char* const kColourLabels[kColourKeyCount] = {"ColourLabel0", "ColourLabel1", "ColourLabel2", "ColourLabel3"};
-constexpr int kPreviewTopOnDisplay = 222, kPreviewTopOnColours = 206;
-
-// A stored colour: a system colour by its index with the top bit set, else RGB.
-COLORREF ColourOfValue(int value) {
-  const auto v = static_cast<unsigned>(value);
-  return (v & 0x80000000u) ? GetSysColor(static_cast<int>(v & 0xFFu)) : static_cast<COLORREF>(v & 0xFFFFFFu);
-}
-}  // namespace
-
-void TRZSettingMain::BuildColourPage() {
-  std::vector<ui::TLayoutRow> rows = {
-      {ui::Kind<ui::TLabel>, "StateLabel", kColourPage, "状態(&T):", 12, 14, 80, 14},
-      {ui::Kind<ui::TComboBox>, "ComboBox4", kColourPage, "", 96, 10, 200, 200, WS_TABSTOP | CBS_DROPDOWNLIST},
-  };
-  for (int k = 0; k < kColourKeyCount; ++k) {
-    const int y = 44 + 30 * k;
-    rows.push_back({ui::Kind<ui::TLabel>, kColourLabels[k], kColourPage, kColourCaptions[k], 12, y + 4, 180, 14});
-    rows.push_back({ui::Kind<ui::TPanel>, kSwatches[k], kColourPage, "", 196, y, 40, 21});
-    rows.push_back({ui::Kind<ui::TButton>, kColourButtons[k], kColourPage, "...", 242, y, 21, 21, WS_TABSTOP});
-  }
-  rows.push_back({ui::Kind<ui::TButton>, "Button14", kColourPage, "デフォルトの配色に戻す(&D)", 12, 166, 180, 25,
-                  WS_TABSTOP});
-  // The preview is made on 表示 and moves onto 配色 while that page shows.
-  rows.push_back({ui::Kind<ui::TPanel>, "PreviewBox", kDisplayPage, "", 12, kPreviewTopOnDisplay, 372, 70});
-  rows.push_back({ui::Kind<ui::TPanel>, "Preview", "PreviewBox", "", 0, 0, 300, 48});
-  rows.push_back({ui::Kind<ui::TImage>, "PreviewIcon", "Preview", "", 2, 2, 32, 32});
-  rows.push_back({ui::Kind<ui::TLabel>, "PreviewLabel", "Preview", "コメント", 36, 2, 200, 20});
-  rows.push_back({ui::Kind<ui::TEdit>, "PreviewEdit", "Preview", "キーワード", 36, 24, 200, 21, ES_AUTOHSCROLL});
-  BuildLayout(rows);
-  Control<ui::TPanel>("PreviewBox").SetBevel(ui::TBevelCut::None, ui::TBevelCut::None, 1);
-  for (const char* swatch : kSwatches) Control<ui::TPanel>(swatch).SetBevel(ui::TBevelCut::Lowered, ui::TBevelCut::None, 1);
-  auto& state = Control<ui::TComboBox>("ComboBox4");
-  state.SetItems({"通常状態", "警告時", "未登録キーワード入力時", "実行時"});
-  state.SetItemIndex(0);
-  Control<ui::TLabel>("StateLabel").SetFocusControl(state.Handle());
-  state.OnChange = [this] { ComboBox4Change(); };
-  for (int k = 0; k < kColourKeyCount; ++k) {
-    Control<ui::TLabel>(kColourLabels[k]).SetFocusControl(Control(kColourButtons[k]).Handle());
-    Control<ui::TButton>(kColourButtons[k]).OnClick = [this, k] { Button5Click(k); };
-  }
-  Control<ui::TButton>("Button14").OnClick = [this] { Button14Click(); };
-  Control<ui::TLabel>("PreviewLabel").SetWordWrap(true);
-  Control<ui::TEdit>("PreviewEdit").OnControlColor = [this](ui::TCtlColorEvent& e) {
-    SetTextColor(e.DC, inputText_);
-    SetBkColor(e.DC, inputBack_);
-    e.SetBrush(inputBrush_.get());
-  };
-}
-
-int TRZSettingMain::ColourState() {
-  ui::TTabSheet* active = PageControl1().ActivePage();
-  if (!active || active->Caption() != kColourPage) return 0;  // 表示 shows 通常状態
-  return std::max(Control<ui::TComboBox>("ComboBox4").ItemIndex(), 0);
-}
-
-void TRZSettingMain::ShowColours() {
-  const int state = ColourState();
-  for (int k = 0; k < kColourKeyCount; ++k)
-    Control<ui::TPanel>(kSwatches[k])
-        .SetColor(ColourOfValue(ColourValue(ColourEntry(settings_.get()->*ColourKeyField(k), state), k)));
-}
-
-void TRZSettingMain::ComboBox4Change() {
-  if (closed_ || !settings_) return;
-  ui::TTabSheet* active = PageControl1().ActivePage();
-  const bool onColours = active && active->Caption() == kColourPage;
-  auto& box = Control<ui::TPanel>("PreviewBox");
-  ui::TWindow& page = Control(onColours ? kColourPage : kDisplayPage);
-  if (GetParent(box.Handle()) != page.Handle()) SetParent(box.Handle(), page.Handle());
-  const RECT place = box.Bounds();
-  box.SetBounds(Scale(12), Scale(onColours ? kPreviewTopOnColours : kPreviewTopOnDisplay), place.right - place.left,
-                place.bottom - place.top);
-  ShowColours();
-
-  const int state = ColourState();
-  auto colour = [&](int key) { return ColourOfValue(ColourValue(ColourEntry(settings_.get()->*ColourKeyField(key), state), key)); };
-  const COLORREF back = colour(ckBack), comment = colour(ckComment);
-  inputBack_ = colour(ckInputBack);
-  inputText_ = colour(ckInput);
-  inputBrush_.reset(CreateSolidBrush(inputBack_));
-
-  // The face and size of the input window.
-  LOGFONTA lf = {};
-  lf.lfHeight = -MulDiv(settings_->FontSize, Dpi(), 72);
-  lf.lfCharSet = SHIFTJIS_CHARSET;
-  lstrcpynA(lf.lfFaceName, settings_->Font.c_str(), LF_FACESIZE);
-  previewFont_.reset(CreateFontIndirectA(&lf));
-  int textHeight = 12;
-  if (HDC dc = GetDC(nullptr)) {
-    HGDIOBJ old = SelectObject(dc, previewFont_.get());
-    TEXTMETRICA tm = {};
-    if (GetTextMetricsA(dc, &tm)) textHeight = tm.tmHeight;
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-  }
-  auto& preview = Control<ui::TPanel>("Preview");
-  auto& icon = Control<ui::TImage>("PreviewIcon");
-  auto& label = Control<ui::TLabel>("PreviewLabel");
-  auto& edit = Control<ui::TEdit>("PreviewEdit");
-  for (ui::TWindow* w : {static_cast<ui::TWindow*>(&label), static_cast<ui::TWindow*>(&edit)})
-    SendMessageA(w->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(previewFont_.get()), TRUE);
-
-  const RECT boxRect = box.ClientRect();
-  const int boxWidth = boxRect.right - boxRect.left, boxHeight = boxRect.bottom - boxRect.top;
-  const TPreviewGeometry g = PreviewGeometry(settings_->Small, settings_->showicon, settings_->BorderStyle,
-                                             std::min(settings_->WindowWidth, boxWidth), textHeight + 4);
-  switch (settings_->BorderStyle) {
-    case 0: preview.SetSingleBorder(false); preview.SetBevel(ui::TBevelCut::Raised, ui::TBevelCut::None, 1); break;
-    case 1: preview.SetSingleBorder(false); preview.SetBevel(ui::TBevelCut::Raised, ui::TBevelCut::None, 2); break;
-    case 2: preview.SetBevel(ui::TBevelCut::None, ui::TBevelCut::None, 1); preview.SetSingleBorder(true); break;
-    default: preview.SetBevel(ui::TBevelCut::None, ui::TBevelCut::None, 1); preview.SetSingleBorder(false); break;
-  }
-  // A bevel is drawn inside the client area, a single border outside it.
-  const int inset = settings_->BorderStyle == 2 ? 0 : g.Frame;
-  preview.SetBounds((boxWidth - g.Width) / 2, std::max((boxHeight - g.Height) / 2, 0), g.Width, g.Height);
-  preview.SetColor(back);
-  label.SetColor(back);
-  label.SetFontColor(comment);
-  if (g.IconSize > 0) {
-    HICON large = nullptr, small = nullptr;
-    const std::string exe = mainFolder_ + "quorvane.exe";
-    if (ExtractIconExA(exe.c_str(), 0, &large, &small, 1) > 0) {  // a failure leaves the icon as it was
-      if (g.IconSize == 16) std::swap(large, small);
-      icon.SetIcon(core::TUniqueIcon(large));
-      if (small) DestroyIcon(small);
-    }
-    icon.SetBounds(inset + g.IconLeft, inset + g.IconTop, g.IconSize, g.IconSize);
-    icon.Show();
-  } else {
-    icon.Hide();
-  }
-  edit.SetBounds(inset + g.InputLeft, inset + g.InputTop, g.InputWidth, g.InputHeight);
-  label.SetBounds(inset + g.InputLeft, inset + g.LabelTop, g.LabelWidth, g.LabelHeight);
-  label.SetVisible(g.LabelVisible);
-  edit.Invalidate();
-}
-
-void TRZSettingMain::Button5Click(int key) {
-  const int state = ColourState();
-  std::string& list = settings_.get()->*ColourKeyField(key);
-  ui::TColorDialogRequest request;
-  request.Owner = Handle();
-  request.Color = ColourOfValue(ColourValue(ColourEntry(list, state), key));
-  if (!ui::ChooseColorDialog(request)) return;
-  list = WithColourEntry(list, state, static_cast<int>(request.Color));
-  ComboBox4Change();
-  EnableApply();
-}
-
-void TRZSettingMain::Button14Click() {
-  const int state = ColourState();
-  for (int k = 0; k < kColourKeyCount; ++k) {
-    std::string& list = settings_.get()->*ColourKeyField(k);
-    list = WithColourEntry(list, state, DefaultColourValue(k, state));
-  }
-  ComboBox4Change();
-  EnableApply();
-}
-
-// ---- キー割り当て: the keyword hotkeys ----
-
-void TRZSettingMain::BuildKeyAssignPage() {
-  static constexpr char kPage[] = "キー割り当て";
-  const ui::TLayoutRow rows[] = {
-      {ui::Kind<ui::TListView>, "ListView1", kPage, "", 12, 10, 300, 240, WS_TABSTOP},
-      {ui::Kind<ui::TButton>, "Button8", kPage, "追加(&D)", 320, 10, 64, 25, WS_TABSTOP},
-      {ui::Kind<ui::TButton>, "Button9", kPage, "変更(&N)", 320, 40, 64, 25, WS_TABSTOP},
-      {ui::Kind<ui::TButton>, "Button10", kPage, "削除(&X)", 320, 70, 64, 25, WS_TABSTOP},
-      {ui::Kind<ui::TButton>, "UpButton1", kPage, "↑", 320, 110, 25, 25, WS_TABSTOP},
-      {ui::Kind<ui::TButton>, "DownButton1", kPage, "↓", 320, 140, 25, 25, WS_TABSTOP},
-      {ui::Kind<ui::TLabel>, "KeyAssignNote", kPage, "※ショートカットは上にあるものが優先されます。", 12, 258, 372, 14},
-  };
-  BuildLayout(rows);
-  auto& view = Control<ui::TListView>("ListView1");
-  view.AddColumn("キーワード", 110);
-  view.AddColumn("ショートカット", 80);
-  view.AddColumn("有効範囲", 106);
-  view.OnSelectItem = [this](int, bool) { UpdateHotKeyButtons(); };
-  view.OnKeyDown = [this](ui::TKeyEvent& key) { ListView1KeyDown(key); };
-  Control<ui::TButton>("Button8").OnClick = [this] { Button8Click(); };
-  Control<ui::TButton>("Button9").OnClick = [this] { Button9Click(); };
-  Control<ui::TButton>("Button10").OnClick = [this] { Button10Click(); };
-  Control<ui::TButton>("UpButton1").OnClick = [this] { UpAction1Execute(-1); };
-  Control<ui::TButton>("DownButton1").OnClick = [this] { UpAction1Execute(1); };
-  UpdateHotKeyButtons();
-}
-
-void TRZSettingMain::FillHotKeyList() {
-  auto& view = Control<ui::TListView>("ListView1");
-  view.Clear();
-  const THotKeyList& list = settings_->GetKeyWordHotKeys();
-  for (int i = 0; i < list.GetCount(); ++i) {
-    view.AddItem("");
-    SetHotKeyListItem(i);
-  }
-  UpdateHotKeyButtons();
-}
-
-void TRZSettingMain::SetHotKeyListItem(int index) {
-  auto& view = Control<ui::TListView>("ListView1");
-  const THotKeyItem& item = settings_->GetKeyWordHotKeys().GetItem(index);
-  view.SetCaption(index, keywords_->DecodeKeyWordIDs(item.GetName()));
-  view.SetSubItem(index, 1, item.GetHotKeyText());
-  view.SetSubItem(index, 2, item.GetHotKeyClassInfo().Caption);
-}
-
-void TRZSettingMain::UpdateHotKeyButtons() {
-  auto& view = Control<ui::TListView>("ListView1");
-  const int i = view.ItemIndex();
-  Control("Button9").SetEnabled(Control("Button8").Enabled() && i >= 0);
-  Control("Button10").SetEnabled(i >= 0);
-  Control("UpButton1").SetEnabled(i > 0);
-  Control("DownButton1").SetEnabled(i >= 0 && i < view.Count() - 1);
-}
-
-void TRZSettingMain::Button8Click() {
-  std::unique_ptr<THotKeyItem> item = HotKeyFactory().CreateDefault();
-  {
-    TKW_HotKeyDialog dialog(this);
-    if (!dialog.Execute(item, *keywords_)) return;  // the fresh item goes with the unique_ptr
-  }
-  auto& view = Control<ui::TListView>("ListView1");
-  const int at = std::max(view.ItemIndex(), 0);
-  settings_->GetKeyWordHotKeys().Insert(at, std::move(item));
-  view.InsertItem(at, "");
-  SetHotKeyListItem(at);
-  view.SetItemIndex(at);
-  UpdateHotKeyButtons();
-  EnableApply();
-}
-
-void TRZSettingMain::Button9Click() {
-  auto& view = Control<ui::TListView>("ListView1");
-  const int i = view.ItemIndex();
-  THotKeyList& list = settings_->GetKeyWordHotKeys();
-  if (i < 0 || i >= list.GetCount()) return;
-  // The dialog frees the item it is given on OK: out of the list it goes
-  // first, a stand-in holds its place meanwhile.
-  std::unique_ptr<THotKeyItem> item = list.PutItem(i, HotKeyFactory().CreateDefault());
-  bool ok;
-  {
-    TKW_HotKeyDialog dialog(this);
-    ok = dialog.Execute(item, *keywords_);
-  }
-  list.PutItem(i, std::move(item));
-  if (!ok) return;
-  SetHotKeyListItem(i);
-  EnableApply();
-}
-
-void TRZSettingMain::Button10Click() {
-  auto& view = Control<ui::TListView>("ListView1");
-  const int i = view.ItemIndex();
-  if (i < 0 || !settings_->GetKeyWordHotKeys().Delete(i)) return;
-  view.Delete(i);
-  UpdateHotKeyButtons();
-  EnableApply();
-}
-
-void TRZSettingMain::ListView1KeyDown(ui::TKeyEvent& key) {
-  if (key.Key != VK_DELETE || key.Shift != 0 || !Control("Button10").Enabled()) return;
-  Button10Click();
-  key.Key = 0;
-}
-
-void TRZSettingMain::UpAction1Execute(int step) {
-  auto& view = Control<ui::TListView>("ListView1");
-  THotKeyList& list = settings_->GetKeyWordHotKeys();
-  const int i = view.ItemIndex(), j = i + step;
-  if (i < 0 || j < 0 || j >= view.Count() || j >= list.GetCount()) return;
-  if (step < 0) list.MoveUp(i);
-  else list.MoveDown(i);
-  SetHotKeyListItem(i);
-  SetHotKeyListItem(j);
-  view.SetItemIndex(j);
-  UpdateHotKeyButtons();
-  EnableApply();
-}
-
-// ---- 実行: the extensions of executable files ----
-
-void TRZSettingMain::Button25Click() {
-  if (ShowEditFileExt(this, settings_->ExecutableFileList)) EnableApply();
-}
-
-void TRZSettingMain::BuildDisplayPage() {
-  static constexpr char kPage[] = "表示";
-  const ui::TLayoutRow rows[] = {
-      {ui::Kind<ui::TLabel>, "FontLabel", kPage, "フォント(&F):", 12, 14, 80, 14},
-      {ui::Kind<ui::TComboBox>, "ComboBox2", kPage, "", 96, 10, 180, 200, WS_TABSTOP},
-      {ui::Kind<ui::TComboBox>, "ComboBox3", kPage, "", 284, 10, 56, 200, WS_TABSTOP},
-      // The stored face: the list cannot show one that is not installed.
-      {ui::Kind<ui::TLabel>, "FontFaceLabel", kPage, "", 96, 36, 244, 14},
-      {ui::Kind<ui::TLabel>, "DisplayNote", kPage, "※本体再起動後に有効", 12, 300, 300, 14},
-  };
-  BuildLayout(rows);
-  auto& face = Control<ui::TComboBox>("ComboBox2");
-  Control<ui::TLabel>("FontLabel").SetFocusControl(face.Handle());
-  Control<ui::TLabel>("FontFaceLabel").SetShowAccelChar(false);  // a face name is no mnemonic
-  face.OnChange = [this] { Combobox2Change(); };
-  auto& size = Control<ui::TComboBox>("ComboBox3");
-  size.SetItems({"8", "9", "10", "10.5", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "78"});
-  size.OnChange = [this] { ComboBox3Change(); };
-}
-
-// 表示's first visit. With no Shift-JIS face the list stays empty and shows
-// the stored face, which stays as it is.
-void TRZSettingMain::SetUpFonts() {
-  TScopedCount filling(filling_);
-  auto& face = Control<ui::TComboBox>("ComboBox2");
-  face.SetItems(services_.ShiftJisFaces());
-  const int at = face.IndexOf(settings_->Font);
-  if (at >= 0) face.SetItemIndex(at);
-  else if (face.Count() > 0) face.SetItemIndex(0);
-  else face.SetText(settings_->Font);
-  Control<ui::TLabel>("FontFaceLabel").SetCaption(settings_->Font);
-  Control<ui::TComboBox>("ComboBox3").SetText(std::to_string(settings_->FontSize));
-}
-
-void TRZSettingMain::Combobox2Change() {
-  if (filling_ || closed_) return;
-  auto& face = Control<ui::TComboBox>("ComboBox2");
-  const int i = face.ItemIndex();
-  settings_->Font = i >= 0 ? face.Item(i) : face.Text();
-  Control<ui::TLabel>("FontFaceLabel").SetCaption(settings_->Font);
-  ComboBox4Change();
-  EnableApply();
-}
-
-void TRZSettingMain::ComboBox3Change() {
-  if (filling_ || closed_) return;
-  auto& size = Control<ui::TComboBox>("ComboBox3");
-  const int i = size.ItemIndex();
-  settings_->FontSize = FontSizeOfText(i >= 0 ? size.Item(i) : size.Text());
-  ComboBox4Change();
-  EnableApply();
-}
-
-void TRZSettingMain::BuildCustomizePage() {
-  static constexpr char kPage[] = "カスタマイズ";
-  const ui::TLayoutRow rows[] = {
-      {ui::Kind<ui::TLabel>, "CheckListBox1Label", kPage, "表示する候補とその並び順(&D)", 12, 10, 300, 14},
-      {ui::Kind<ui::TCheckListBox>, "CheckListBox1", kPage, "", 12, 28, 300, 110, WS_TABSTOP},
-      {ui::Kind<ui::TButton>, "UpButton2", kPage, "↑", 320, 28, 25, 25, WS_TABSTOP},
-      {ui::Kind<ui::TButton>, "DownButton2", kPage, "↓", 320, 58, 25, 25, WS_TABSTOP},
-  };
-  BuildLayout(rows);
-  auto& list = Control<ui::TCheckListBox>("CheckListBox1");
-  Control<ui::TLabel>("CheckListBox1Label").SetFocusControl(list.Handle());
-  list.OnClick = [this] { CheckListBox1Click(); };
-  list.OnClickCheck = [this](int) { CheckListBox1ClickCheck(); };
-  Control<ui::TButton>("UpButton2").OnClick = [this] { UpAction2Execute(-1); };
-  Control<ui::TButton>("DownButton2").OnClick = [this] { UpAction2Execute(1); };
-  // Alt+Up and Alt+Down move a source only while the list has the focus.
-  constexpr WORD kAlt = 0x8000;
-  upAction2_.SetShortCut(static_cast<WORD>(VK_UP | kAlt));
-  downAction2_.SetShortCut(static_cast<WORD>(VK_DOWN | kAlt));
-  // The keyword hotkey list shares them.
-  auto move = [this, &list](int step) {
-    if (GetFocus() == list.Handle()) UpAction2Execute(step);
-    else if (GetFocus() == Control("ListView1").Handle()) UpAction1Execute(step);
-  };
-  upAction2_.OnExecute = [move] { move(-1); };
-  downAction2_.OnExecute = [move] { move(1); };
-  actions_.Add(&upAction2_);
-  actions_.Add(&downAction2_);
-}
-
-void TRZSettingMain::SetListOrder() {
-  auto& list = Control<ui::TCheckListBox>("CheckListBox1");
-  list.Clear();
-  for (const TCandidateRow& r : CandidateRows(settings_->ListOrder, settings_->CheckedLists))
-    list.Add(CandidateSourceName(r.Source), r.Checked);
-  UpdateListButtons();
-}
-
-void TRZSettingMain::UpdateListButtons() {
-  auto& list = Control<ui::TCheckListBox>("CheckListBox1");
-  const int i = list.ItemIndex();
-  Control("UpButton2").SetEnabled(i > 0);
-  Control("DownButton2").SetEnabled(i >= 0 && i < list.Count() - 1);
-}
-
-void TRZSettingMain::StoreListOrder() {
-  if (filling_ || closed_) return;
-  auto& list = Control<ui::TCheckListBox>("CheckListBox1");
-  std::vector<TCandidateRow> rows;
-  for (int i = 0; i < list.Count(); ++i) {
-    int source = 0;
-    while (source < kCandidateSourceCount && list.Item(i) != CandidateSourceName(source)) ++source;
-    rows.push_back({source, list.Checked(i)});
-  }
-  const std::string order = ListOrderOf(rows), checked = CheckedListsOf(rows);
-  const bool changed = !sjis::EqualsIgnoreCase(order, settings_->ListOrder) ||
-                       !sjis::EqualsIgnoreCase(checked, settings_->CheckedLists);
-  settings_->ListOrder = order;
-  settings_->CheckedLists = checked;
-  if (changed) EnableApply();
-}
-
-void TRZSettingMain::CheckListBox1Click() {
-  UpdateListButtons();
-  StoreListOrder();
-}
-
-void TRZSettingMain::CheckListBox1ClickCheck() { StoreListOrder(); }
-
-void TRZSettingMain::UpAction2Execute(int step) {
-  auto& list = Control<ui::TCheckListBox>("CheckListBox1");
-  const int i = list.ItemIndex(), j = i + step;
-  if (i < 0 || j < 0 || j >= list.Count()) return;
-  list.Exchange(i, j);
-  list.SetItemIndex(j);
-  UpdateListButtons();
-  StoreListOrder();
 }
 
 // The option rows of a page, stacked from y down; the fixed texts of the

@@ -17,20 +17,20 @@
 #include <memory>
 #include <string>
 
-#include "core/Handles.h"
-#include "core/KeyWordX.h"
-#include "core/ShellLink.h"
-#include "core/StringIni.h"
-#include "core/StringList.h"
-#include "core/ZMRTData.h"
+#include "core/system/Handles.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/files/ShellLink.h"
+#include "core/text/StringIni.h"
+#include "core/text/StringList.h"
+#include "core/settings/ZMRTData.h"
 #include "editor/DropTargetFormLite.h"
 #include "editor/SettingPages.h"
 #include "editor/ShortcutPage.h"
-#include "ui/ActionList.h"
-#include "ui/Events.h"
-#include "ui/PageControl.h"
-#include "ui/ToolTip.h"
-#include "ui/TreeView.h"
+#include "ui/base/ActionList.h"
+#include "ui/base/Events.h"
+#include "ui/controls/PageControl.h"
+#include "ui/controls/ToolTip.h"
+#include "ui/controls/TreeView.h"
 
 namespace ui {
 class TButton;

@@ -2,14 +2,14 @@
 // folder: the box on 基本, and Apply's switch with its copy and marker file.
 #include <windows.h>
 
-#include "core/Debug_Unit.h"
-#include "core/FileIO.h"
-#include "core/OSUtils.h"
-#include "core/Sjis.h"
+#include "core/log/Debug_Unit.h"
+#include "core/files/FileIO.h"
+#include "core/system/OSUtils.h"
+#include "core/text/Sjis.h"
 #include "editor/USettingForm.h"
-#include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/MessageBox.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace {
 

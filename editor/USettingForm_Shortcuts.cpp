@@ -4,16 +4,16 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "core/FileIO.h"
-#include "core/ForEachFile.h"
-#include "core/HotKeyUtils.h"
-#include "core/Sjis.h"
+#include "core/files/FileIO.h"
+#include "core/files/ForEachFile.h"
+#include "core/hotkeys/HotKeyUtils.h"
+#include "core/text/Sjis.h"
 #include "editor/HotKey_Edit.h"
 #include "editor/USettingForm.h"
-#include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/Label.h"
-#include "ui/MessageBox.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/Label.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "core/KeyWordX.h"
-#include "core/OSUtils.h"
-#include "core/ProgramPath.h"
-#include "core/Sjis.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/system/OSUtils.h"
+#include "core/files/ProgramPath.h"
+#include "core/text/Sjis.h"
 #include "editor/ProductLinks.h"
-#include "ui/Button.h"
-#include "ui/Image.h"
-#include "ui/Label.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Image.h"
+#include "ui/controls/Label.h"
 
 namespace {
 

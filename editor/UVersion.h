@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "core/Handles.h"
-#include "ui/ActionList.h"
-#include "ui/Edit.h"
+#include "core/system/Handles.h"
+#include "ui/base/ActionList.h"
+#include "ui/controls/Edit.h"
 #include "editor/DropTargetFormLite.h"
 
 class IShellStarter;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/HotKeyUtils.h"
-#include "core/HotKey_List.h"
-#include "core/HotKey_Loader_File.h"
+#include "core/hotkeys/HotKeyUtils.h"
+#include "core/hotkeys/HotKey_List.h"
+#include "core/hotkeys/HotKey_Loader_File.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

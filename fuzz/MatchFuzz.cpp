@@ -11,7 +11,7 @@
 #include "completion/Romaji_Match.h"
 #include "completion/Romaji_To_Kana.h"
 #include "completion/String_Match.h"
-#include "core/StringUtils.h"
+#include "core/text/StringUtils.h"
 #include "tests/completion/ReferenceMatch.h"
 
 namespace {

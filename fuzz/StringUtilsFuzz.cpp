@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/OSUtils.h"
-#include "core/Params.h"
-#include "core/String_Formater.h"
-#include "core/StringUtils.h"
+#include "core/system/OSUtils.h"
+#include "core/settings/Params.h"
+#include "core/text/String_Formater.h"
+#include "core/text/StringUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;

@@ -1,7 +1,7 @@
 // Shared pieces of OLE data exchange: lists of FORMATETC records with their
 // matching rule, the format enumerator, and the base of the per-format data
 // handlers that data objects and drop targets ask. Reads of data from another
-// program go through ui::ReadGlobalBlock (ui/OleData.h), bounded by the block's
+// program go through ui::ReadGlobalBlock (ui/exchange/OleData.h), bounded by the block's
 // own size.
 #pragma once
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ComObject.h"
-#include "ui/OleData.h"
+#include "core/system/ComObject.h"
+#include "ui/exchange/OleData.h"
 
 // Two records match when their formats and aspects are equal and their medium
 // kinds share one; target device and index are not compared.

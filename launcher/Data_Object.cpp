@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "core/Debug_Unit.h"
-#include "core/Handles.h"
-#include "ui/OleStart.h"
+#include "core/log/Debug_Unit.h"
+#include "core/system/Handles.h"
+#include "ui/exchange/OleStart.h"
 
 TDataObject::TDataObject() = default;
 

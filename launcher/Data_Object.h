@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/ComObject.h"
+#include "core/system/ComObject.h"
 #include "launcher/Data_Handler.h"
 
 class TDataObject : public core::TComObject<IDataObject> {

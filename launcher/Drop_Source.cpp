@@ -4,9 +4,9 @@
 #include <shobjidl.h>
 
 
-#include "core/Handles.h"
-#include "ui/OleStart.h"
-#include "ui/ErrorHandler.h"
+#include "core/system/Handles.h"
+#include "ui/exchange/OleStart.h"
+#include "ui/base/ErrorHandler.h"
 
 TDropSource::TDropSource() : TransparentColor(GetSysColor(COLOR_WINDOW)) {}
 

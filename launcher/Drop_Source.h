@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <ole2.h>
 
-#include "core/ComObject.h"
+#include "core/system/ComObject.h"
 
 class TDropSource : public core::TComObject<IDropSource> {
  public:

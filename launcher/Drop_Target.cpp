@@ -6,14 +6,14 @@
 
 #include <algorithm>
 
-#include "core/Debug_Unit.h"
-#include "core/Handles.h"
-#include "core/Sjis.h"
+#include "core/log/Debug_Unit.h"
+#include "core/system/Handles.h"
+#include "core/text/Sjis.h"
 #include "launcher/File_Data_Handler.h"
 #include "launcher/SubClass.h"
 #include "launcher/Text_Data_Handler.h"
 #include "launcher/URL_Data_Handler.h"
-#include "ui/ErrorHandler.h"
+#include "ui/base/ErrorHandler.h"
 
 namespace {
 void Log(const char* text) { DebugOut().Write(text).WriteLn(); }

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ComObject.h"
+#include "core/system/ComObject.h"
 #include "launcher/SubClass.h"
 
 class TDataHandler;

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core/Debug_Unit.h"
+#include "core/log/Debug_Unit.h"
 #include "launcher/SubClass.h"
-#include "ui/CopyData.h"
+#include "ui/exchange/CopyData.h"
 
 TEasyCopyDataHandler::TEasyCopyDataHandler(HWND window, TMessageSource source) : window_(window), source_(source) {
   if (source_ == TMessageSource::Owner) return;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "launcher/SubClass.h"
-#include "ui/CopyData.h"
-#include "ui/Events.h"
+#include "ui/exchange/CopyData.h"
+#include "ui/base/Events.h"
 
 class TEasyCopyDataHandler {
  public:

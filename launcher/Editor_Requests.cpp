@@ -2,10 +2,10 @@
 
 #include <shellapi.h>
 
-#include "core/Debug_Unit.h"
-#include "core/FileIO.h"
-#include "core/KeyWordX.h"
-#include "core/Sjis.h"
+#include "core/log/Debug_Unit.h"
+#include "core/files/FileIO.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/Sjis.h"
 
 namespace editor_requests {
 

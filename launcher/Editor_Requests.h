@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "core/StringIni.h"
+#include "core/text/StringIni.h"
 
 class TKeyWordManager;
 

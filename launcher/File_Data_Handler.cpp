@@ -2,13 +2,13 @@
 
 #include <shellapi.h>
 
-#include "core/Debug_Unit.h"
-#include "core/FileIO.h"
-#include "core/ForEachFile.h"
-#include "core/ScopeGuard.h"
-#include "core/Sjis.h"
-#include "core/AnsiText.h"
-#include "core/Data_Blocks.h"
+#include "core/log/Debug_Unit.h"
+#include "core/files/FileIO.h"
+#include "core/files/ForEachFile.h"
+#include "core/system/ScopeGuard.h"
+#include "core/text/Sjis.h"
+#include "core/text/AnsiText.h"
+#include "core/text/Data_Blocks.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/StringList.h"
+#include "core/text/StringList.h"
 #include "launcher/Data_Handler.h"
 
 class TFileDataHandler : public TDataHandler {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/FileIO.h"
-#include "core/Sjis.h"
+#include "core/files/FileIO.h"
+#include "core/text/Sjis.h"
 #include "launcher/Icon_Factory.h"
 
 namespace {

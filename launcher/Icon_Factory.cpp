@@ -1,13 +1,13 @@
 #include "launcher/Icon_Factory.h"
-#include "core/WebAddress.h"
+#include "core/text/WebAddress.h"
 
 #include <ole2.h>
 
 #include <climits>
 
-#include "core/FileIO.h"
-#include "core/Handles.h"
-#include "core/Sjis.h"
+#include "core/files/FileIO.h"
+#include "core/system/Handles.h"
+#include "core/text/Sjis.h"
 
 namespace {
 

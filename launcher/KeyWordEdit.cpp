@@ -1,14 +1,14 @@
 #include "launcher/KeyWordEdit.h"
-#include "core/WebAddress.h"
+#include "core/text/WebAddress.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "core/Debug_Unit.h"
-#include "core/Expand_Env_String.h"
-#include "core/FileList.h"
-#include "core/Sjis.h"
-#include "core/StringUtils.h"
+#include "core/log/Debug_Unit.h"
+#include "core/expand/Expand_Env_String.h"
+#include "core/files/FileList.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringUtils.h"
 #include "launcher/Priority_Manager.h"
 
 namespace {

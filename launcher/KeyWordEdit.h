@@ -18,8 +18,8 @@
 #include <string>
 
 #include "completion/DynamicComplete.h"
-#include "core/KeyWordX.h"
-#include "core/StringList.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/StringList.h"
 
 class TPriorityManager;
 

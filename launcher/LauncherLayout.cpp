@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/Handles.h"
-#include "core/ZMRTData.h"
+#include "core/system/Handles.h"
+#include "core/settings/ZMRTData.h"
 #include "launcher/KeyWordEdit.h"
 #include "launcher/WindowUtils.h"
 

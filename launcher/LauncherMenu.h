@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Handles.h"
-#include "ui/ActionList.h"
+#include "core/system/Handles.h"
+#include "ui/base/ActionList.h"
 
 class TLauncherMenu {
  public:

@@ -1,10 +1,10 @@
 #include "launcher/LauncherStatus.h"
 
-#include "core/File_Utils.h"
-#include "core/KeyWordX.h"
-#include "core/Sjis.h"
-#include "core/StringList.h"
-#include "core/WebAddress.h"
+#include "core/files/File_Utils.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringList.h"
+#include "core/text/WebAddress.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "launcher/Multi_Data_Object.h"
-#include "core/WebAddress.h"
+#include "core/text/WebAddress.h"
 
-#include "core/Sjis.h"
-#include "core/StringList.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringList.h"
 #include "launcher/DropEffect_Data_Handler.h"
 #include "launcher/File_Data_Handler.h"
 #include "launcher/Text_Data_Handler.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/StringList.h"
+#include "core/text/StringList.h"
 
 class TDropSource;
 class TMultiDataObject;

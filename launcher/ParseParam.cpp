@@ -2,10 +2,10 @@
 
 #include <stdexcept>
 
-#include "core/AppFlags.h"
-#include "core/Debug_Unit.h"
-#include "core/FileIO.h"
-#include "core/Sjis.h"
+#include "core/system/AppFlags.h"
+#include "core/log/Debug_Unit.h"
+#include "core/files/FileIO.h"
+#include "core/text/Sjis.h"
 
 namespace {
 

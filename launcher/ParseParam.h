@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/StringList.h"
+#include "core/text/StringList.h"
 
 // What the parser needs of the main window. Sender is a window handle value
 // (0 for none).

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <exception>
 
-#include "core/Debug_Unit.h"
-#include "core/KeyWordX.h"
-#include "core/Sjis.h"
+#include "core/log/Debug_Unit.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/Sjis.h"
 
 namespace {
 

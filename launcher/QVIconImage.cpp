@@ -2,13 +2,13 @@
 
 #include <commctrl.h>
 
-#include "core/Handles.h"
-#include "core/Sjis.h"
-#include "core/StringList.h"
+#include "core/system/Handles.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringList.h"
 #include "launcher/Icon_Thread_Work.h"
 #include "launcher/Multi_Drop_Source.h"
 #include "launcher/Work_Thread.h"
-#include "ui/ErrorHandler.h"
+#include "ui/base/ErrorHandler.h"
 
 TQVIconImage::TQVIconImage(HWND owner, int x, int y)
     : Color(GetSysColor(COLOR_BTNFACE)), work_(std::make_unique<TWorkThread>()) {

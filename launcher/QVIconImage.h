@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/GetTargetExeFile.h"
-#include "ui/Timer.h"
+#include "ui/dialogs/GetTargetExeFile.h"
+#include "ui/base/Timer.h"
 
 class TIconThreadWork;
 class TMultiDropSource;

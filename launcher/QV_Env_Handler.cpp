@@ -1,8 +1,8 @@
 #include "launcher/QV_Env_Handler.h"
 
-#include "core/Expand_Env_String.h"
-#include "core/File_Paths.h"
-#include "core/Sjis.h"
+#include "core/expand/Expand_Env_String.h"
+#include "core/files/File_Paths.h"
+#include "core/text/Sjis.h"
 
 TQVEnvHandler::TQVEnvHandler(TExpandEnvString& expander) : expander_(expander) {
   expander_.AddHandler([this](std::string& text, bool& handled) { Resolve(text, handled); });

@@ -5,7 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "core/Debug_Unit.h"
+#include "core/log/Debug_Unit.h"
 
 void TIntegerList::Add(intptr_t value) {
   if (!AllowDuplicates && IndexOf(value) >= 0) return;

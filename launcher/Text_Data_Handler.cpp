@@ -1,6 +1,6 @@
 #include "launcher/Text_Data_Handler.h"
 
-#include "core/Data_Blocks.h"
+#include "core/text/Data_Blocks.h"
 
 TTextDataHandler::TTextDataHandler() {
   Formats.Add(ui::MakeFormatEtc(CF_TEXT));

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/Sjis.h"
+#include "core/text/Sjis.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "launcher/URL_Data_Handler.h"
-#include "core/WebAddress.h"
+#include "core/text/WebAddress.h"
 
-#include "core/FileIO.h"
-#include "core/Sjis.h"
-#include "core/Data_Blocks.h"
+#include "core/files/FileIO.h"
+#include "core/text/Sjis.h"
+#include "core/text/Data_Blocks.h"
 #include "launcher/File_Data_Handler.h"
 
 namespace {

@@ -18,21 +18,21 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Handles.h"
-#include "core/KeyWordX.h"
-#include "core/StringList.h"
+#include "core/system/Handles.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/StringList.h"
 #include "launcher/Easy_CopyData_Handler.h"
 #include "launcher/KeyWordEdit.h"
 #include "launcher/LauncherStatus.h"
 #include "launcher/ParseParam.h"
 #include "launcher/WindowUtils.h"
-#include "ui/ActionList.h"
-#include "ui/Application.h"
-#include "ui/Event.h"
-#include "ui/Form.h"
-#include "ui/Timer.h"
-#include "ui/ToolTip.h"
-#include "ui/Window.h"
+#include "ui/base/ActionList.h"
+#include "ui/base/Application.h"
+#include "ui/base/Event.h"
+#include "ui/base/Form.h"
+#include "ui/base/Timer.h"
+#include "ui/controls/ToolTip.h"
+#include "ui/base/Window.h"
 
 class TZMRTData;
 class TTrayIcon;
@@ -50,6 +50,8 @@ class IEditorStarter;
 
 inline constexpr char kLauncherMutexName[] = "RZMADEBYPELLMAR20020114";
 inline constexpr char kLauncherClassName[] = "TZMRTMain";
+// Settings written before this version get the icon folder upgraded at start.
+inline constexpr int kIconUpgradeVersion = 150103;
 inline constexpr char kLauncherCaption[] = "quorvanemain";
 inline constexpr char kLauncherTitle[] = "quorvane";
 inline constexpr char kLauncherHelpFile[] = ".\\Files\\Help\\index.htm";

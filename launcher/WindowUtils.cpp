@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/AttachedInput.h"
-#include "core/Debug_Unit.h"
-#include "core/Handles.h"
+#include "core/system/AttachedInput.h"
+#include "core/log/Debug_Unit.h"
+#include "core/system/Handles.h"
 
 namespace {
 

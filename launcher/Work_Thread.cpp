@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/Debug_Unit.h"
-#include "core/Handles.h"
+#include "core/log/Debug_Unit.h"
+#include "core/system/Handles.h"
 
 namespace {
 

@@ -4,17 +4,17 @@
 
 #include <exception>
 
-#include "core/Debug_Unit.h"
-#include "core/ExpandEnvStrings.h"
-#include "core/File_Paths.h"
-#include "core/File_Utils.h"
-#include "core/Handles.h"
-#include "core/Params.h"
+#include "core/log/Debug_Unit.h"
+#include "core/expand/ExpandEnvStrings.h"
+#include "core/files/File_Paths.h"
+#include "core/files/File_Utils.h"
+#include "core/system/Handles.h"
+#include "core/settings/Params.h"
 #include "launcher/Drop_Source.h"
 #include "launcher/QV_Env_Handler.h"
 #include "launcher/UZMRT.h"
-#include "ui/Application.h"
-#include "ui/OleStart.h"
+#include "ui/base/Application.h"
+#include "ui/exchange/OleStart.h"
 
 namespace {
 

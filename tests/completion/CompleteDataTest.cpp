@@ -4,7 +4,7 @@
 
 #include "completion/InputMethodFake.h"
 #include "completion/Romaji_Match.h"
-#include "core/StringUtils.h"
+#include "core/text/StringUtils.h"
 
 namespace {
 

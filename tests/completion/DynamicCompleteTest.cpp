@@ -9,9 +9,9 @@
 
 #include <stdexcept>
 
-#include "core/FileIO.h"
-#include "core/Sjis.h"
-#include "core/StringUtils.h"
+#include "core/files/FileIO.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringUtils.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWindow.h"
 #include "tests/ui/UiFixture.h"

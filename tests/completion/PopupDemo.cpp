@@ -6,8 +6,8 @@
 #include <string>
 
 #include "completion/DynamicComplete.h"
-#include "ui/Application.h"
-#include "ui/Form.h"
+#include "ui/base/Application.h"
+#include "ui/base/Form.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "completion/Romaji_Match.h"
 #include "completion/String_Match.h"
-#include "core/Sjis.h"
+#include "core/text/Sjis.h"
 
 namespace reference {
 

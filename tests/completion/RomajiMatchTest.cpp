@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "completion/InputMethodFake.h"
-#include "core/Debug_Unit.h"
+#include "core/log/Debug_Unit.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "core/AppEvents.h"
-#include "core/FileIO.h"
+#include "core/system/AppEvents.h"
+#include "core/files/FileIO.h"
 #include "tests/support/TempDir.h"
 
 class PathTest : public ::testing::Test {

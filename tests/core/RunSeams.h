@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/AppEvents.h"
-#include "core/FileIO.h"
-#include "core/KeyWordX.h"
-#include "core/Sjis.h"
+#include "core/system/AppEvents.h"
+#include "core/files/FileIO.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/Sjis.h"
 #include "tests/support/TempDir.h"
 
 struct TShownBox {

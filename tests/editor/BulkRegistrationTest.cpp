@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "core/KeyWordX.h"
-#include "core/StringIni.h"
-#include "core/StringList.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/StringIni.h"
+#include "core/text/StringList.h"
 #include "editor/FileListDialog_Text.h"
 #include "editor/UFileListDialog.h"
 #include "editor/UProgressDialog.h"
 #include "tests/editor/DialogFixture.h"
 #include "tests/support/Screenshot.h"
-#include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/CheckListBox.h"
-#include "ui/Label.h"
-#include "ui/ProgressBar.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/CheckListBox.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/ProgressBar.h"
 
 namespace {
 

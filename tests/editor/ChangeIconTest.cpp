@@ -14,13 +14,13 @@
 
 #include <functional>
 
-#include "core/File_Paths.h"
-#include "core/Sjis.h"
+#include "core/files/File_Paths.h"
+#include "core/text/Sjis.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/DialogHook.h"
-#include "ui/Dialogs.h"
+#include "ui/dialogs/DialogHook.h"
+#include "ui/dialogs/Dialogs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "core/UxThemeRT.h"
+#include "core/system/UxThemeRT.h"
 
 class ClassicDesktop {
  public:

@@ -10,7 +10,7 @@
 #include "editor/FileNameComplete.h"
 #include "editor/ParamEdit.h"
 #include "tests/editor/EditFixture.h"
-#include "ui/Button.h"
+#include "ui/controls/Button.h"
 
 namespace {
 

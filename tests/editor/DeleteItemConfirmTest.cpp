@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/KeyWordX.h"
+#include "core/keywords/KeyWordX.h"
 #include "editor/URZEditorMain.h"
 #include "tests/support/TempDir.h"
-#include "ui/MessageBox.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/ControlsFixture.h"
-#include "ui/Application.h"
-#include "ui/Form.h"
+#include "ui/base/Application.h"
+#include "ui/base/Form.h"
 
 // Turns of the application's loop until its idle time has come twice.
 inline void RunIdle(ui::TApplication& app) {

@@ -14,19 +14,19 @@
 #include <vector>
 
 #include "completion/DynamicComplete.h"
-#include "core/ComObject.h"
-#include "core/Data_Blocks.h"
-#include "core/StringUtils.h"
+#include "core/system/ComObject.h"
+#include "core/text/Data_Blocks.h"
+#include "core/text/StringUtils.h"
 #include "tests/editor/ClassicDesktop.h"
 #include "tests/support/DataSource.h"
 #include "tests/support/DropBlocks.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/Dialogs.h"
-#include "ui/Edit.h"
-#include "ui/Label.h"
-#include "ui/OleData.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/Label.h"
+#include "ui/exchange/OleData.h"
 
 namespace {
 

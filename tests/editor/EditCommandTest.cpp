@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/Basic_Env_Handler.h"
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/KeyWordX.h"
-#include "core/Sjis.h"
+#include "core/expand/Basic_Env_Handler.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/Sjis.h"
 #include "editor/SelectButton.h"
 #include "editor/UChangeIcon.h"
 #include "editor/UEditNormalCommand2.h"
@@ -23,13 +23,13 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/ComboBox.h"
-#include "ui/Dialogs.h"
-#include "ui/Edit.h"
-#include "ui/Label.h"
-#include "ui/PageControl.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/PageControl.h"
 
 namespace {
 

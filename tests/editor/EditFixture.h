@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "completion/DynamicComplete.h"
-#include "core/KeyWordX.h"
-#include "core/Sjis.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/Sjis.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/ControlsFixture.h"

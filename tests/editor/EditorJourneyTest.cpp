@@ -9,7 +9,7 @@
 
 #include <cctype>
 
-#include "core/Sjis.h"
+#include "core/text/Sjis.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/StringList.h"
+#include "core/text/StringList.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/File_Paths.h"
-#include "core/KeyWordX.h"
+#include "core/files/File_Paths.h"
+#include "core/keywords/KeyWordX.h"
 #include "editor/URZEditorMain.h"
 #include "tests/support/TempDir.h"
 

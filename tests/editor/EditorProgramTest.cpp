@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "core/FileIO.h"
-#include "core/Handles.h"
+#include "core/files/FileIO.h"
+#include "core/system/Handles.h"
 #include "tests/support/TempDir.h"
 
 namespace {

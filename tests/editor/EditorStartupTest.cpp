@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/FileIO.h"
-#include "core/Handles.h"
-#include "core/KeyWordX.h"
+#include "core/files/FileIO.h"
+#include "core/system/Handles.h"
+#include "core/keywords/KeyWordX.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWindow.h"

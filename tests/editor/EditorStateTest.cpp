@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
 #include "tests/support/TempDir.h"
 
 namespace {

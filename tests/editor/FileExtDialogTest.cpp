@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/StringList.h"
+#include "core/text/StringList.h"
 #include "editor/Edit_File_Ext_Line.h"
 #include "tests/editor/DialogFixture.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/Screenshot.h"
-#include "ui/Button.h"
-#include "ui/Edit.h"
-#include "ui/ListBox.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/ListBox.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StringList.h"
+#include "core/text/StringList.h"
 
 namespace {
 

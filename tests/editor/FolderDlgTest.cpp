@@ -10,12 +10,12 @@
 
 #include <functional>
 
-#include "core/Sjis.h"
+#include "core/text/Sjis.h"
 #include "tests/support/TestWindow.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/DialogHook.h"
-#include "ui/Dialogs.h"
-#include "ui/Form.h"
+#include "ui/dialogs/DialogHook.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/base/Form.h"
 
 namespace {
 

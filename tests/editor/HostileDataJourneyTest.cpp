@@ -11,8 +11,8 @@
 #include <map>
 #include <thread>
 
-#include "core/ForEachFile.h"
-#include "core/Sjis.h"
+#include "core/files/ForEachFile.h"
+#include "core/text/Sjis.h"
 
 namespace {
 

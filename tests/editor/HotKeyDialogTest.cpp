@@ -16,7 +16,7 @@
 #include "tests/editor/DialogFixture.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/Screenshot.h"
-#include "ui/Button.h"
+#include "ui/controls/Button.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/HotKeyUtils.h"
+#include "core/hotkeys/HotKeyUtils.h"
 #include "tests/ui/ControlsFixture.h"
 #include "tests/support/Screenshot.h"
-#include "ui/ActionList.h"
-#include "ui/Button.h"
-#include "ui/Edit.h"
-#include "ui/Form.h"
+#include "ui/base/ActionList.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Edit.h"
+#include "ui/base/Form.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Debug_Unit.h"
-#include "core/HotKeyUtils.h"
+#include "core/log/Debug_Unit.h"
+#include "core/hotkeys/HotKeyUtils.h"
 #include "editor/HotKeyEditState.h"
 #include "editor/HotKeyFrameState.h"
 

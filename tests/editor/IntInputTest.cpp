@@ -12,8 +12,8 @@
 #include "tests/support/RealInput.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/ControlsFixture.h"
-#include "ui/Button.h"
-#include "ui/SpinEdit.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/SpinEdit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/KeyWordX.h"
+#include "core/keywords/KeyWordX.h"
 #include "editor/URZEditorMain.h"
 #include "tests/support/TempDir.h"
 

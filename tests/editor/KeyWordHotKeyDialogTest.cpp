@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "core/HotKey_Factory.h"
-#include "core/HotKey_Item.h"
+#include "core/hotkeys/HotKey_Factory.h"
+#include "core/hotkeys/HotKey_Item.h"
 #include "editor/HotKey_Dialog.h"
 #include "editor/HotKey_Edit.h"
 #include "editor/HotKey_Frame.h"
@@ -21,9 +21,9 @@
 #include "tests/editor/DialogFixture.h"
 #include "tests/editor/EditFixture.h"
 #include "tests/support/Screenshot.h"
-#include "ui/Button.h"
-#include "ui/Dialogs.h"
-#include "ui/Label.h"
+#include "ui/controls/Button.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/controls/Label.h"
 
 namespace {
 

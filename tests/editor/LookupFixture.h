@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Sjis.h"
-#include "core/StringUtils.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringUtils.h"
 #include "editor/EditLookup.h"
 
 class TFakePaths : public IPathLookup {

@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/KeyWordX.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/keywords/KeyWordX.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/URZEditorMain.h"
 #include "tests/editor/DialogFixture.h"
-#include "ui/CopyData.h"
-#include "ui/Image.h"
-#include "ui/Dialogs.h"
-#include "ui/Label.h"
-#include "ui/MessageBox.h"
+#include "ui/exchange/CopyData.h"
+#include "ui/controls/Image.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/controls/Label.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace {
 

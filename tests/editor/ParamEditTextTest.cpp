@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/StringUtils.h"
+#include "core/text/StringUtils.h"
 #include "tests/editor/LookupFixture.h"
 
 namespace {

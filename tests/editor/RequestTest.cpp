@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/KeyWordX.h"
-#include "core/Sjis.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/Sjis.h"
 #include "editor/UEditGroupCommand2.h"
 #include "editor/UEditNormalCommand2.h"
 #include "editor/UProgressDialog.h"
@@ -21,9 +21,9 @@
 #include "tests/support/RealInput.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/UiFixture.h"
-#include "ui/Button.h"
-#include "ui/MessageBox.h"
-#include "ui/TreeView.h"
+#include "ui/controls/Button.h"
+#include "ui/dialogs/MessageBox.h"
+#include "ui/controls/TreeView.h"
 
 namespace {
 

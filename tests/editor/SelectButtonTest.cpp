@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/ui/ControlsFixture.h"
-#include "ui/Dialogs.h"
+#include "ui/dialogs/Dialogs.h"
 
 namespace {
 

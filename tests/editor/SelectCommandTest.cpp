@@ -7,13 +7,13 @@
 
 #include <vector>
 
-#include "core/File_Paths.h"
+#include "core/files/File_Paths.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/UEditSysCommand2_Table.h"
 #include "editor/USelectCommand_Templates.h"
 #include "tests/editor/DialogFixture.h"
-#include "ui/Memo.h"
-#include "ui/TreeView.h"
+#include "ui/controls/Memo.h"
+#include "ui/controls/TreeView.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/KeyWordX.h"
-#include "core/StringIni.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/StringIni.h"
 #include "tests/editor/DialogFixture.h"
-#include "ui/ListBox.h"
+#include "ui/controls/ListBox.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 #include <map>
 #include <set>
 
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/Handles.h"
-#include "core/HotKeyUtils.h"
-#include "core/KeyWordX.h"
-#include "core/OSUtils.h"
-#include "core/ShellLink.h"
-#include "core/Sjis.h"
-#include "core/StringIni.h"
-#include "core/StringList.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/system/Handles.h"
+#include "core/hotkeys/HotKeyUtils.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/system/OSUtils.h"
+#include "core/files/ShellLink.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringIni.h"
+#include "core/text/StringList.h"
 #include "editor/FileNameComplete.h"
 #include "editor/HotKey_Edit.h"
 #include "editor/TreeViewUtils.h"
@@ -30,10 +30,10 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/ControlsFixture.h"
-#include "ui/Button.h"
-#include "ui/CheckBox.h"
-#include "ui/Dialogs.h"
-#include "ui/Label.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/dialogs/Dialogs.h"
+#include "ui/controls/Label.h"
 
 namespace {
 

@@ -3,22 +3,22 @@
 // application's modal report, the item's data read back.
 #include <gtest/gtest.h>
 
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/KeyWordX.h"
-#include "core/StringUtils.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/StringUtils.h"
 #include "editor/UEditGroupCommand2.h"
 #include "editor/UEditSysCommand2.h"
 #include "editor/URZEditorMain.h"
 #include "tests/editor/DialogFixture.h"
-#include "ui/CheckBox.h"
-#include "ui/ComboBox.h"
-#include "ui/Edit.h"
-#include "ui/Memo.h"
-#include "ui/PageControl.h"
-#include "ui/RadioButton.h"
-#include "ui/RadioGroup.h"
-#include "ui/SpinEdit.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/ComboBox.h"
+#include "ui/controls/Edit.h"
+#include "ui/controls/Memo.h"
+#include "ui/controls/PageControl.h"
+#include "ui/controls/RadioButton.h"
+#include "ui/controls/RadioGroup.h"
+#include "ui/controls/SpinEdit.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "core/UxThemeRT.h"
+#include "core/system/UxThemeRT.h"
 #include "editor/ComCtrlsXP.h"
 #include "editor/ExtCtrlsXP.h"
 #include "editor/StdCtrlsXP.h"
 #include "tests/editor/ClassicDesktop.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/ControlsFixture.h"
-#include "ui/CheckBox.h"
-#include "ui/Label.h"
-#include "ui/PageControl.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/PageControl.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "tests/editor/TreePathCases.h"
 #include "tests/ui/ControlsFixture.h"
-#include "ui/TreeView.h"
+#include "ui/controls/TreeView.h"
 
 namespace {
 

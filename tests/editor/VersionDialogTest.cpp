@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "core/KeyWordX.h"
+#include "core/keywords/KeyWordX.h"
 #include "editor/ProductLinks.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/ControlsFixture.h"
-#include "ui/Image.h"
-#include "ui/Label.h"
+#include "ui/controls/Image.h"
+#include "ui/controls/Label.h"
 
 namespace {
 

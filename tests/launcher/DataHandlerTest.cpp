@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/FileIO.h"
-#include "core/Data_Blocks.h"
+#include "core/files/FileIO.h"
+#include "core/text/Data_Blocks.h"
 #include "launcher/DropEffect_Data_Handler.h"
 #include "launcher/File_Data_Handler.h"
 #include "launcher/Multi_Data_Object.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FileIO.h"
+#include "core/files/FileIO.h"
 #include "launcher/Data_Handler.h"
 #include "launcher/Drop_Source.h"
 #include "launcher/Drop_Target.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/FileIO.h"
-#include "core/Data_Blocks.h"
+#include "core/files/FileIO.h"
+#include "core/text/Data_Blocks.h"
 #include "launcher/Data_Object.h"
 #include "launcher/Drop_Target.h"
 #include "launcher/SubClass.h"

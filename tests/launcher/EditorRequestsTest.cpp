@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/FileIO.h"
-#include "core/KeyWordX.h"
-#include "core/Params.h"
+#include "core/files/FileIO.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/settings/Params.h"
 #include "tests/support/TempDir.h"
 
 using namespace editor_requests;

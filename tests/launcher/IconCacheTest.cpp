@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/FileIO.h"
-#include "core/ProgramPath.h"
+#include "core/files/FileIO.h"
+#include "core/files/ProgramPath.h"
 #include "launcher/Icon_Cache.h"
 #include "launcher/Icon_Factory.h"
 #include "launcher/Icon_Thread_Work.h"

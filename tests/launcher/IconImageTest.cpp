@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/StringList.h"
+#include "core/text/StringList.h"
 #include "launcher/Icon_Cache.h"
 #include "launcher/Icon_Thread_Work.h"
 #include "launcher/QVIconImage.h"

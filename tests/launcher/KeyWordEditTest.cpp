@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
-#include "core/KeyWordX.h"
-#include "core/StringIni.h"
-#include "core/StringUtils.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/text/StringIni.h"
+#include "core/text/StringUtils.h"
 #include "launcher/Priority_Manager.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWindow.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Sjis.h"
-#include "core/StringIni.h"
-#include "core/StringUtils.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringIni.h"
+#include "core/text/StringUtils.h"
 #include "launcher/Priority_Manager.h"
 #include "tests/launcher/PriorityFixture.h"
 

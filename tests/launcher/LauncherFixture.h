@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
 #include "launcher/TrShlApi.h"
 #include "launcher/UZMRT.h"
 #include "tests/support/TempDir.h"
-#include "ui/Application.h"
-#include "ui/MessageBox.h"
+#include "ui/base/Application.h"
+#include "ui/dialogs/MessageBox.h"
 
 struct FakeShell : INotifyIconShell {
   std::vector<DWORD> calls;

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "core/FileIO.h"
-#include "core/KeyWordX.h"
-#include "core/OSUtils.h"
+#include "core/files/FileIO.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/system/OSUtils.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/TempDir.h"
 

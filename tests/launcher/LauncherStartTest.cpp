@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/FileIO.h"
-#include "core/KeyWordX.h"
+#include "core/files/FileIO.h"
+#include "core/keywords/KeyWordX.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/FileIO.h"
-#include "core/Sjis.h"
+#include "core/files/FileIO.h"
+#include "core/text/Sjis.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/KeyWordX.h"
+#include "core/keywords/KeyWordX.h"
 #include "tests/support/TempDir.h"
 
 class PriorityStore : public ::testing::Test {

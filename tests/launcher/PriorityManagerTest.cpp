@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/KeyWordX.h"
+#include "core/keywords/KeyWordX.h"
 #include "tests/launcher/PriorityFixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Expand_Env_String.h"
-#include "core/File_Paths.h"
+#include "core/expand/Expand_Env_String.h"
+#include "core/files/File_Paths.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "core/Sjis.h"
-#include "core/ZMRTData.h"
-#include "core/Data_Blocks.h"
+#include "core/text/Sjis.h"
+#include "core/settings/ZMRTData.h"
+#include "core/text/Data_Blocks.h"
 #include "launcher/Data_Handler.h"
 #include "launcher/Editor_Requests.h"
-#include "ui/OleStart.h"
+#include "ui/exchange/OleStart.h"
 #include "launcher/SubClass.h"
 #include "tests/launcher/LauncherFixture.h"
 #include "tests/support/TestWindow.h"

@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "core/FileIO.h"
-#include "core/File_Paths.h"
-#include "core/ZMRTData.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/settings/ZMRTData.h"
 #include "launcher/Priority_Manager.h"
 #include "launcher/Taskbar.h"
 #include "launcher/TrShlApi.h"
 #include "tests/launcher/LauncherFixture.h"
 #include "tests/support/TempDir.h"
-#include "ui/Application.h"
-#include "ui/MessageBox.h"
+#include "ui/base/Application.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace {
 

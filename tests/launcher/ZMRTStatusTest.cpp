@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/File_Utils.h"
-#include "core/KeyWordX.h"
-#include "core/ZMRTData.h"
+#include "core/files/File_Utils.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/settings/ZMRTData.h"
 #include "launcher/Taskbar.h"
 #include "launcher/UZMRT.h"
 #include "tests/launcher/LauncherFixture.h"

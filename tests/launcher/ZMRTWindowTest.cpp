@@ -6,8 +6,8 @@
 #include <memory>
 #include <thread>
 
-#include "core/OSUtils.h"
-#include "core/ZMRTData.h"
+#include "core/system/OSUtils.h"
+#include "core/settings/ZMRTData.h"
 #include "launcher/Priority_Manager.h"
 #include "launcher/QVIconImage.h"
 #include "launcher/Taskbar.h"

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ComObject.h"
-#include "core/Data_Blocks.h"
+#include "core/system/ComObject.h"
+#include "core/text/Data_Blocks.h"
 #include "launcher/Data_Handler.h"
 #include "launcher/Data_Object.h"
 

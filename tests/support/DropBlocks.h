@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Data_Blocks.h"
+#include "core/text/Data_Blocks.h"
 
 // A descriptor block with the given count and one descriptor holding name
 // (the rest zero), cut to size bytes when size is given.

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "core/FileIO.h"
+#include "core/files/FileIO.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "core/AppEvents.h"
+#include "core/system/AppEvents.h"
 
 namespace {
 

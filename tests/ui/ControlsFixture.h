@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "tests/ui/UiFixture.h"
-#include "core/Handles.h"
-#include "ui/Form.h"
-#include "ui/Window.h"
+#include "core/system/Handles.h"
+#include "ui/base/Form.h"
+#include "ui/base/Window.h"
 
 class ControlsTest : public UiTest {
  protected:

@@ -6,7 +6,7 @@
 
 #include <commctrl.h>
 
-#include "ui/Window.h"
+#include "ui/base/Window.h"
 
 namespace testkinds {
 

@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/AppFlags.h"
+#include "core/system/AppFlags.h"
 #include "tests/support/TestWindow.h"
-#include "ui/Application.h"
-#include "ui/MessageBox.h"
+#include "ui/base/Application.h"
+#include "ui/dialogs/MessageBox.h"
 
 class UiTest : public ::testing::Test {
  protected:

@@ -1,0 +1,446 @@
+#include "core/keywords/KeyWordX.h"
+#include "core/keywords/KeyWordXParts.h"
+
+#include "core/text/WebAddress.h"
+#include "core/expand/Expand_Env_String.h"
+#include <windows.h>
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include "core/system/AppEvents.h"
+#include "core/system/AppFlags.h"
+#include "core/expand/Basic_Env_Handler.h"
+#include "core/log/Debug_Unit.h"
+#include "core/files/FileIO.h"
+#include "core/files/File_Paths.h"
+#include "core/files/File_Lists.h"
+#include "core/files/File_Utils.h"
+#include "core/system/OSUtils.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringUtils.h"
+#include "core/settings/ZMRTData.h"
+
+using namespace keyword_x;
+
+namespace {
+
+int LocaleCompareIgnoreCase(const std::string& a, const std::string& b) {
+  return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
+                        static_cast<int>(b.size())) - 2;
+}
+
+std::string WithTrailingBackslash(std::string s) {
+  if (!sjis::EndsWithChar(s, '\\')) s += '\\';
+  return s;
+}
+
+const char kForbiddenChars[] = {'!', '\\', '/', ':', ',', ';', '<', '>', '*', '?', '"', '<', '>', ' ', '|', '%'};
+
+}  // namespace
+
+// ===========================================================================
+// TKeyWordManager
+
+TKeyWordManager::TKeyWordManager(std::string itemsFolder, std::string mainFolder, IIconPathHook* iconHook)
+    : itemsFolder_(WithTrailingBackslash(std::move(itemsFolder))),
+      mainFolder_(WithTrailingBackslash(std::move(mainFolder))),
+      iconHook_(iconHook) {
+  ExecutableExtensions.Add(".exe");
+  ExecutableExtensions.Add(".vbs");
+  IconFolder = sjis::ExtractFilePath(WithoutTrailingBackslash(itemsFolder_)) + "Icons";
+  // The factory calls the handler on its worker thread: nothing may escape it.
+  if (iconHook_)
+    iconHook_->SetOnGetPath([this](std::string& path) {
+      try {
+        ExpandIconDir(path);
+      } catch (...) {
+      }
+    });
+}
+
+TKeyWordManager::~TKeyWordManager() {
+  if (iconHook_) iconHook_->SetOnGetPath(nullptr);
+  ClearCache();
+}
+
+TKeyWordGroupList* TKeyWordManager::CachedList(const std::string& groupPath) {
+  for (CachedGroup& g : cache_)
+    if (sjis::EqualsIgnoreCase(g.Path, groupPath)) return g.List.get();
+  return nullptr;
+}
+
+TKeyWordGroupList& TKeyWordManager::CreateCachedList(const std::string& groupPath) {
+  if (TKeyWordGroupList* l = CachedList(groupPath)) return *l;
+  cache_.push_back(CachedGroup{groupPath, std::make_unique<TKeyWordGroupList>()});
+  return *cache_.back().List;
+}
+
+TKeyWordGroupList* TKeyWordManager::GetFolderList(const std::string& groupPath) {
+  if (TKeyWordGroupList* l = CachedList(groupPath)) return l;
+  // A group queued for deletion has moved or gone; its old file must not come
+  // back as if it were still the group.
+  if (deleteList_.IndexOf(groupPath) >= 0) return nullptr;
+  std::string fileName = kwfile::GroupFileName(itemsFolder_, groupPath);
+  if (!fileio::FileExists(fileName)) return nullptr;
+  DebugOut().Write("TKeyWordManager.LoadingFile... " + fileName).WriteLn();
+  std::string text;
+  fileio::RemoveStaleTemporaries(fileName);
+  if (!fileio::ReadWholeFile(fileName, text))
+    throw EKeyWordStoreError("ファイル:" + fileName + "読み込みに失敗しました。\r\n" +
+                             "ファイルが読み取り可能かどうかチェックしてください。");
+  auto list = std::make_unique<TKeyWordGroupList>();
+  kwfile::ParseGroupText(text, *list);
+  std::string onDisk = kwfile::BuildGroupText(*list);
+  cache_.push_back(CachedGroup{groupPath, std::move(list), std::move(onDisk)});
+  return cache_.back().List.get();
+}
+
+void TKeyWordManager::Save() {
+  if (app::Terminated()) return;
+  if (idListLoaded_) {
+    std::string fileName = itemsFolder_ + "IDList.txt";
+    std::string text = kwfile::BuildIdListText(lastId_, idList_);
+    if (text != idListOnDisk_) {
+      if (!fileio::WriteFileReplacing(fileName, text))
+        throw EKeyWordStoreError("ファイル:" + fileName + "書き込みに失敗しました。");
+      idListOnDisk_ = std::move(text);
+    }
+  }
+  // Every group is written before any old file goes, and a file that is
+  // rewritten anyway is not deleted first: a save that fails or is cut off
+  // half-way leaves at worst a stale file, never a group whose items are
+  // nowhere on disk.
+  for (CachedGroup& g : cache_) {
+    std::string fileName = kwfile::GroupFileName(itemsFolder_, g.Path);
+    std::string text = kwfile::BuildGroupText(*g.List);
+    if (g.OnDisk == text) continue;
+    fileio::ForceDirectories(sjis::ExtractFilePath(fileName));
+    if (!fileio::WriteFileReplacing(fileName, text))
+      throw EKeyWordStoreError("ファイル:" + fileName + "書き込みに失敗しました。");
+    g.OnDisk = std::move(text);
+  }
+  for (const std::string& path : deleteList_) {
+    if (CachedList(path)) continue;
+    std::string fileName = kwfile::GroupFileName(itemsFolder_, path);
+    if (fileio::FileExists(fileName)) fileio::DeleteFileAt(fileName);
+  }
+}
+
+void TKeyWordManager::LoadIDList() {
+  idList_.Clear();
+  lastId_ = -1;
+  std::string text;
+  fileio::RemoveStaleTemporaries(itemsFolder_ + "IDList.txt");
+  if (fileio::ReadWholeFile(itemsFolder_ + "IDList.txt", text)) kwfile::ParseIdListText(text, lastId_, idList_);
+  idListOnDisk_ = kwfile::BuildIdListText(lastId_, idList_);
+  idListLoaded_ = true;
+}
+
+void TKeyWordManager::EnsureIdList() {
+  if (!idListLoaded_) LoadIDList();
+}
+
+std::string TKeyWordManager::EncodeKeyWordToken(const std::string& token) {
+  EnsureIdList();
+  if (sjis::StartsWithChar(token, '!')) return token.substr(1);
+  auto reference = [&](TKeyWordX& kw, const std::string& tail) {
+    int id = GetKeyWordID(kw.GetKeyWord(), lastId_, idList_);
+    return id < 0 ? token : "<" + sjis::IntToStr(id) + ">" + tail;
+  };
+  size_t slash = sjis::FindChar(token, '\\');
+  if (slash != sjis::npos) {
+    std::string head = token.substr(0, slash);
+    if (sjis::FindChar(head, ':') != sjis::npos) return token;
+    std::unique_ptr<TKeyWordX> kw = FindKeyWord(head);
+    if (kw && kw->IsPathKeyWord()) return reference(*kw, token.substr(slash));
+    return token;
+  }
+  if (std::unique_ptr<TKeyWordX> kw = FindKeyWord(token)) return reference(*kw, std::string());
+  return token;
+}
+
+std::string TKeyWordManager::EncodeKeyWordIDs(const std::string& text) {
+  EnsureIdList();
+  std::string s = sjis::ReplaceAll(sjis::ReplaceAll(text, ">", ">>"), "<", "<<");
+  std::vector<std::string> tokens = kwfile::SplitKeepEmpty(s, ' ');
+  const size_t n = tokens.size();
+  std::string out;
+  for (size_t i = 0; i < n;) {
+    std::string encoded = EncodeKeyWordToken(tokens[i]);
+    std::string joined = ResolveKeyWordPath(tokens[i], *this);
+    // A run of tokens that together name something on disk ('C:\Program' +
+    // 'Files\x.exe') stays one path: the longest such run wins.
+    size_t best = 0;
+    for (size_t j = i + 1; j < n; ++j) {
+      if (j > i + 1) joined += " " + tokens[j - 1];
+      std::string part;
+      if (sjis::FindChar(tokens[j], '\\') != sjis::npos) {
+        for (const std::string& p : kwfile::SplitKeepEmpty(tokens[j], '\\'))
+          if (!p.empty()) {
+            part = p;
+            break;
+          }
+      } else {
+        part = tokens[j] + "*";
+      }
+      std::string probe = joined + " " + part;
+      if (!sjis::EndsWithChar(probe, ' ') && ExistsWild(probe)) best = j;
+    }
+    if (i > 0) out += ' ';
+    out += encoded;
+    size_t last = best > i ? best : i;
+    for (size_t k = i + 1; k <= last; ++k) out += " " + tokens[k];
+    i = last + 1;
+  }
+  return out;
+}
+
+std::string TKeyWordManager::DecodeKeyWordIDs(const std::string& stored) {
+  EnsureIdList();
+  std::string s = sjis::ReplaceAll(stored, "<<", "\x12");
+  std::string_view rest = s;
+  std::string result;
+  for (;;) {
+    size_t open = sjis::FindChar(rest, '<');
+    if (open == sjis::npos) break;
+    result.append(rest.substr(0, open));
+    rest.remove_prefix(open + 1);
+    size_t close = sjis::FindChar(rest, '>');
+    int id;
+    if (close == sjis::npos || !sjis::TryStrToInt(rest.substr(0, close), id)) break;
+    result += idList_.Value(rest.substr(0, close));
+    rest.remove_prefix(close + 1);
+  }
+  result.append(rest);
+  result = sjis::ReplaceAll(result, ">>", ">");
+  return sjis::ReplaceAll(result, "\x12", "<");
+}
+
+void TKeyWordManager::RenameKeyWordID(const std::string& oldPath, const std::string& newPath) {
+  EnsureIdList();
+  if (oldPath.empty()) return;
+  for (int i = 0; i < idList_.Count();) {
+    std::string& line = idList_[i];
+    // Identifiers hold no "=", so the path is everything after the first one.
+    size_t eq = line.find('=');
+    if (eq != std::string::npos) {
+      std::string_view path = std::string_view(line).substr(eq + 1);
+      bool same = sjis::EqualsIgnoreCase(path, oldPath);
+      if (same || sjis::StartsWithIgnoreCase(path, oldPath + "/")) {
+        if (newPath.empty()) {
+          idList_.Delete(i);
+          continue;
+        }
+        line = line.substr(0, eq + 1) + newPath + std::string(path.substr(oldPath.size()));
+      }
+    }
+    ++i;
+  }
+}
+
+void TKeyWordManager::SortFolder(const std::string& groupPath, int mode) {
+  TKeyWordGroupList* list = GetFolderList(groupPath);
+  if (!list) return;
+  auto& items = list->Items;
+  if (mode == 0) {
+    std::stable_sort(items.begin(), items.end(), [](const TKeyWordEntry& a, const TKeyWordEntry& b) {
+      return LocaleCompareIgnoreCase(a.Name, b.Name) < 0;
+    });
+  } else if (mode == 1) {
+    auto type = [](const TKeyWordEntry& e) { return e.Data ? e.Data->ReadInteger("Type", 0) : 0; };
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const TKeyWordEntry& a, const TKeyWordEntry& b) { return type(a) > type(b); });
+  }
+}
+
+void TKeyWordManager::ClearCache() {
+  deleteList_.Clear();
+  cache_.clear();
+}
+
+bool TKeyWordManager::FindEntry(const std::string& path, TKeyWordGroupList*& list, int& index) {
+  size_t slash = sjis::FindLastChar(path, '/');
+  std::string group = slash == sjis::npos ? std::string() : path.substr(0, slash);
+  std::string name = slash == sjis::npos ? path : path.substr(slash + 1);
+  try {
+    list = GetFolderList(group);
+  } catch (const EKeyWordStoreError&) {
+    return false;
+  }
+  if (!list) return false;
+  index = list->IndexOf(name);
+  return index >= 0 && list->Items[static_cast<size_t>(index)].Data;
+}
+
+TStringIni* TKeyWordManager::FindItemData(const std::string& path, bool tag) {
+  TKeyWordGroupList* list;
+  int index;
+  if (!FindEntry(path, list, index)) return nullptr;
+  TKeyWordEntry& e = list->Items[static_cast<size_t>(index)];
+  if (tag) e.Data->WriteString("Keyword", e.Name);
+  return e.Data.get();
+}
+
+std::unique_ptr<TKeyWordX> TKeyWordManager::FindKeyWord(const std::string& path) {
+  if (path.empty()) return nullptr;
+  if (!FindInvalidChars(sjis::ReplaceAll(path, "/", "")).empty()) return nullptr;
+  std::string p = path;
+  bool demandGroup = false;
+  if (sjis::EndsWithChar(p, '/')) {
+    p.pop_back();
+    demandGroup = true;
+  }
+  std::vector<std::string> parts = kwfile::SplitKeepEmpty(p, '/');
+  std::string soFar;
+  TKeyWordGroupList* list;
+  int index;
+  for (size_t k = 0; k + 1 < parts.size(); ++k) {
+    soFar = k == 0 ? parts[0] : soFar + "/" + parts[k];
+    if (!FindEntry(soFar, list, index) ||
+        list->Items[static_cast<size_t>(index)].Data->ReadInteger("Type", 0) != kTypeGroup)
+      return nullptr;
+  }
+  if (!FindEntry(p, list, index)) return nullptr;
+  const TKeyWordEntry& e = list->Items[static_cast<size_t>(index)];
+  size_t slash = sjis::FindLastChar(p, '/');
+  auto view = std::make_unique<TKeyWordX>(this, e.Name, slash == sjis::npos ? std::string() : p.substr(0, slash));
+  view->data_ = e.Data.get();
+  if (demandGroup && view->GetType() != kTypeGroup) return nullptr;
+  return view;
+}
+
+bool TKeyWordManager::Exists(const std::string& path) { return FindKeyWord(path) != nullptr; }
+
+std::string_view TKeyWordManager::ForbiddenChars() { return std::string_view(kForbiddenChars, sizeof kForbiddenChars); }
+
+std::string TKeyWordManager::FindInvalidChars(const std::string& name) {
+  std::string found;
+  for (char c : kForbiddenChars)
+    if (sjis::FindChar(name, c) != sjis::npos) found.assign(1, c);
+  return found.empty() ? found : "\r\n" + found;
+}
+
+std::string TKeyWordManager::ReplaceInvalidChars(const std::string& name) {
+  std::string r = name;
+  for (char c : kForbiddenChars) r = sjis::ReplaceAll(r, std::string(1, c), "_");
+  return r;
+}
+
+bool TKeyWordManager::IsValidPath(const std::string& path) {
+  if (path.empty() || path == "/" || sjis::Contains(path, "//")) return false;
+  std::string p = path;
+  if (sjis::EndsWithChar(p, '/')) p.pop_back();
+  size_t slash = sjis::FindLastChar(p, '/');
+  std::string parent = slash == sjis::npos ? std::string() : p.substr(0, slash);
+  std::string last = slash == sjis::npos ? p : p.substr(slash + 1);
+  if (std::unique_ptr<TKeyWordX> kw = FindKeyWord(parent))
+    return kw->GetType() == kTypeGroup && FindInvalidChars(last).empty();
+  if (slash != sjis::npos) return false;
+  return FindInvalidChars(last).empty();
+}
+
+std::unique_ptr<TKeyWordX> TKeyWordManager::NewKeyWord(const std::string& name, const std::string& groupPath,
+                                                       int type) {
+  if (!name.empty() && !FindInvalidChars(name).empty()) return nullptr;
+  if (!GetFolderList(groupPath)) CreateCachedList(groupPath);
+  auto view = std::make_unique<TKeyWordX>(this);
+  view->EnsureData();
+  view->SetType(type);
+  view->Folder = groupPath;
+  view->SetName(name);
+  return view;
+}
+
+TStringList TKeyWordManager::GetNames(const std::string& groupPath, bool slashAfterGroups,
+                                      bool backslashAfterFolders, bool usableOnly) {
+  TStringList names;
+  TKeyWordGroupList* list = GetFolderList(groupPath);
+  if (!list) return names;
+  for (const TKeyWordEntry& e : list->Items) {
+    if (!slashAfterGroups && !backslashAfterFolders && !usableOnly) {
+      names.Add(e.Name);
+      continue;
+    }
+    int type = e.Data ? e.Data->ReadInteger("Type", 0) : 0;
+    bool isDir = e.Data && e.Data->ReadBool("IsDir", false);
+    if (usableOnly && e.Data && !DataIsPathKeyWord(*e.Data)) continue;
+    std::string name = e.Name;
+    if (backslashAfterFolders && isDir && type != kTypeGroup) name += "\\";
+    if (slashAfterGroups && type == kTypeGroup) name += "/";
+    names.Add(std::move(name));
+  }
+  return names;
+}
+
+TKeyWordList TKeyWordManager::GetKeyWords(const std::string& groupPath) {
+  TKeyWordList views;
+  TKeyWordGroupList* list = GetFolderList(groupPath);
+  if (!list) return views;
+  for (const TKeyWordEntry& e : list->Items) {
+    auto view = std::make_unique<TKeyWordX>(this, e.Name, groupPath);
+    view->data_ = e.Data.get();
+    views.push_back(std::move(view));
+  }
+  return views;
+}
+
+TStringList TKeyWordManager::GetSubFolders(const std::string& groupPath) {
+  TStringList paths;
+  if (groupPath.empty()) return paths;
+  std::string pattern = itemsFolder_ + "%" + sjis::ReplaceAll(groupPath, "/", "%") + "%*.vane";
+  for (const std::string& name : ListWildMatches(pattern, true, false)) {
+    std::string path = kwfile::GroupPathFromFileName(name);
+    if (path.empty() || !sjis::StartsWithIgnoreCase(path, groupPath + "/")) continue;
+    // A file waiting for deletion no longer holds a group.
+    if (deleteList_.IndexOf(path) >= 0 && !CachedList(path)) continue;
+    if (paths.IndexOf(path) < 0) paths.Add(std::move(path));
+  }
+  for (const CachedGroup& g : cache_)
+    if (sjis::StartsWithIgnoreCase(g.Path, groupPath + "/") && paths.IndexOf(g.Path) < 0) paths.Add(g.Path);
+  return paths;
+}
+
+std::unique_ptr<TKeyWordX> TKeyWordManager::GetFirstKeyWord(const std::string& groupPath) {
+  TStringList names = GetNames(groupPath);
+  if (names.Empty()) return nullptr;
+  return FindKeyWord(JoinPath(groupPath, names[0]));
+}
+
+std::unique_ptr<TKeyWordX> TKeyWordManager::GetPrevKeyWord(TKeyWordX* item) {
+  if (!item) return nullptr;
+  TStringList names = GetNames(item->Folder);
+  int index = names.IndexOf(item->Name);
+  if (index < 1) return nullptr;
+  return FindKeyWord(JoinPath(item->Folder, names[index - 1]));
+}
+
+void TKeyWordManager::ExpandIconDir(std::string& path) const {
+  static constexpr std::string_view kIconDir = "%Icondir";
+  if (sjis::StartsWithIgnoreCase(path, kIconDir)) path = IconFolder + path.substr(kIconDir.size());
+}
+
+void TKeyWordManager::AddToDeleteList(const std::string& groupPath) {
+  if (deleteList_.IndexOf(groupPath) < 0) deleteList_.Add(groupPath);
+}
+
+void TKeyWordManager::DropGroupTree(const std::string& groupPath) {
+  TStringList paths = GetSubFolders(groupPath);
+  paths.Add(groupPath);
+  for (const std::string& p : paths) AddToDeleteList(p);
+  std::erase_if(cache_, [&](const CachedGroup& g) { return IsAtOrBelow(g.Path, groupPath); });
+}
+
+void TKeyWordManager::LoadGroupTree(const std::string& groupPath) {
+  TStringList paths = GetSubFolders(groupPath);
+  paths.Add(groupPath);
+  for (const std::string& p : paths) GetFolderList(p);
+}
+
+void TKeyWordManager::RenameGroupTree(const std::string& oldPath, const std::string& newPath) {
+  for (CachedGroup& g : cache_) {
+    if (!IsAtOrBelow(g.Path, oldPath)) continue;
+    AddToDeleteList(g.Path);
+    g.Path = newPath + g.Path.substr(oldPath.size());
+    g.OnDisk.reset();
+  }
+}
