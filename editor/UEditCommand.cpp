@@ -13,7 +13,7 @@
 #include "editor/SelectButton.h"
 #include "editor/StdCtrlsXP.h"
 #include "editor/UChangeIcon.h"
-#include "editor/URZEditorMain.h"
+#include "editor/EditorState.h"
 #include "ui/base/Application.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/CheckBox.h"

@@ -10,7 +10,6 @@
 #include "editor/FileNameComplete.h"
 #include "editor/FolderDlg.h"
 #include "editor/ParamEdit.h"
-#include "editor/URZEditorMain.h"
 #include "ui/base/Application.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/CheckBox.h"

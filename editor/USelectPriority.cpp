@@ -6,7 +6,7 @@
 #include "core/system/ScopeGuard.h"
 #include "core/text/StringIni.h"
 #include "core/system/WindowUtils.h"
-#include "editor/URZEditorMain.h"
+#include "editor/EditorState.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/ListBox.h"
