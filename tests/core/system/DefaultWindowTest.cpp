@@ -73,10 +73,7 @@ class DefaultWindow : public ::testing::Test {
                            GetModuleHandleA(nullptr), nullptr);
     app::SetApplicationWindow(appWindow);
     SetForegroundWindow(form);
-    ToTop(foreign.a);
-    ToTop(appWindow);
-    ToTop(form);
-    ToTop(foreign.b);
+    Arrange();
     ASSERT_EQ(GetForegroundWindow(), form);
     SetIgnoreFileFolder(dir.path());
   }
@@ -85,6 +82,27 @@ class DefaultWindow : public ::testing::Test {
     app::SetApplicationWindow(nullptr);
   }
   void WriteIgnore(const std::string& text) { WriteTextFile(dir / "Ignore.txt", text); }
+  void Arrange() {
+    ToTop(foreign.a);
+    ToTop(appWindow);
+    ToTop(form);
+    ToTop(foreign.b);
+  }
+  // The search with the windows arranged again just before it. Every window
+  // the test makes is this process's: a window of another process in the
+  // answer is one that Wine's desktop (its tray window, say) moved in between
+  // meanwhile, so the arrangement is made again and the search repeated.
+  HWND FindArranged(const TStringList* ignore) {
+    HWND found = nullptr;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      Arrange();
+      found = FindDefaultWindowIn(ignore);
+      DWORD process = 0;
+      if (!found || (GetWindowThreadProcessId(found, &process) && process == GetCurrentProcessId())) break;
+      Sleep(200);
+    }
+    return found;
+  }
 
   ForeignWindows& foreign = ForeignWindows::Get();
   HWND appWindow = nullptr, form = nullptr;
@@ -93,12 +111,12 @@ class DefaultWindow : public ::testing::Test {
 
 TEST_F(DefaultWindow, FirstCandidateIsTheWindowBehindTheProgram) {
   TStringList none;
-  EXPECT_EQ(FindDefaultWindowIn(&none), foreign.a);
-  EXPECT_EQ(FindDefaultWindowIn(nullptr), foreign.a);
+  EXPECT_EQ(FindArranged(&none), foreign.a);
+  EXPECT_EQ(FindArranged(nullptr), foreign.a);
   TStringList skipA({"Class:QvForeignA"});
-  EXPECT_EQ(FindDefaultWindowIn(&skipA), foreign.b);  // in front of the program: last
+  EXPECT_EQ(FindArranged(&skipA), foreign.b);  // in front of the program: last
   TStringList skipBoth({"Class:QvForeignA", "外部B"});
-  EXPECT_EQ(FindDefaultWindowIn(&skipBoth), nullptr);
+  EXPECT_EQ(FindArranged(&skipBoth), nullptr);
 }
 
 TEST_F(DefaultWindow, MissingIgnoreFileIsCreatedWithTheLauncherLines) {
