@@ -37,4 +37,31 @@ bool DirectoryExists(const std::string& path);
 bool ForceDirectories(const std::string& path);
 bool DeleteFileAt(const std::string& path);
 
+// How long a save waits for another program's hold on the data folder.
+inline constexpr unsigned long kFolderLockTimeoutMs = 3000;
+
+// The lock of one data folder, shared by every process that saves there: held
+// around each read-merge-write of a shared file and while ids are issued, so
+// two programs never merge onto the same old text. It is re-entrant on one
+// thread. A holder that was killed frees it at once; one that hangs is waited
+// for at most timeoutMs, after which Held() is false and the caller decides
+// (it may still save, or try again later).
+class TFolderLock {
+ public:
+  explicit TFolderLock(const std::string& folder, unsigned long timeoutMs = kFolderLockTimeoutMs);
+  ~TFolderLock();
+  TFolderLock(const TFolderLock&) = delete;
+  TFolderLock& operator=(const TFolderLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  void* handle_ = nullptr;
+  std::string name_;
+  bool held_ = false;
+};
+
+// The name every process gives the lock of a folder: the same for every
+// spelling of it (case, a trailing "\" or "/").
+std::string FolderLockName(const std::string& folder);
+
 }  // namespace fileio

@@ -6,7 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "core/text/Sjis.h"
@@ -88,5 +92,33 @@ bool ForceDirectories(const std::string& path) {
 }
 
 bool DeleteFileAt(const std::string& path) { return std::remove(path.c_str()) == 0; }
+
+}  // namespace fileio
+
+namespace fileio {
+
+namespace {
+
+// Host builds run one process: a lock per name within it is enough.
+std::recursive_timed_mutex& HostLock(const std::string& name) {
+  static std::mutex guard;
+  static std::map<std::string, std::unique_ptr<std::recursive_timed_mutex>> locks;
+  std::lock_guard<std::mutex> hold(guard);
+  auto& lock = locks[name];
+  if (!lock) lock = std::make_unique<std::recursive_timed_mutex>();
+  return *lock;
+}
+
+}  // namespace
+
+TFolderLock::TFolderLock(const std::string& folder, unsigned long timeoutMs) : name_(FolderLockName(folder)) {
+  std::recursive_timed_mutex& lock = HostLock(name_);
+  held_ = lock.try_lock_for(std::chrono::milliseconds(timeoutMs));
+  if (held_) handle_ = &lock;
+}
+
+TFolderLock::~TFolderLock() {
+  if (held_) static_cast<std::recursive_timed_mutex*>(handle_)->unlock();
+}
 
 }  // namespace fileio

@@ -1,7 +1,10 @@
 // The naming of the temporary files of a safe save; shared by both backends.
 #include "core/files/FileIO.h"
 
+#include <cstdio>
 #include <cstdlib>
+
+#include "core/text/Sjis.h"
 
 namespace fileio {
 
@@ -22,6 +25,23 @@ bool IsTemporaryNameOf(const std::string& name, const std::string& path, unsigne
     if (c < '0' || c > '9') return false;
   pid = std::strtoul(digits.c_str(), nullptr, 10);
   return true;
+}
+
+}  // namespace fileio
+
+namespace fileio {
+
+std::string FolderLockName(const std::string& folder) {
+  std::string key = sjis::ToUpperAscii(folder);
+  for (size_t i = 0; i < key.size(); i = sjis::NextPos(key, i))
+    if (key[i] == '/') key[i] = '\\';
+  while (sjis::EndsWithChar(key, '\\')) key.pop_back();
+  // A mutex name may not hold "\\"; a hash of the path keeps it short too.
+  unsigned long long h = 14695981039346656037ull;
+  for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", h);
+  return std::string("quorvane.folderlock.") + hex;
 }
 
 }  // namespace fileio

@@ -132,3 +132,22 @@ bool ForceDirectories(const std::string& path) {
 bool DeleteFileAt(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
 }  // namespace fileio
+
+namespace fileio {
+
+TFolderLock::TFolderLock(const std::string& folder, unsigned long timeoutMs) : name_(FolderLockName(folder)) {
+  handle_ = CreateMutexA(nullptr, FALSE, name_.c_str());
+  if (!handle_) return;
+  // An abandoned lock belonged to a program that was killed: its save was a
+  // replace of a whole file, so what it left is whole and the lock is ours.
+  const DWORD r = WaitForSingleObject(static_cast<HANDLE>(handle_), timeoutMs);
+  held_ = r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;
+}
+
+TFolderLock::~TFolderLock() {
+  if (!handle_) return;
+  if (held_) ReleaseMutex(static_cast<HANDLE>(handle_));
+  CloseHandle(static_cast<HANDLE>(handle_));
+}
+
+}  // namespace fileio

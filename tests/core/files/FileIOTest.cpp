@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/text/StringIni.h"
@@ -97,6 +98,45 @@ TEST(Append, CreatesThenAppends) {
   ASSERT_TRUE(fileio::AppendToFile(file, "a"));
   ASSERT_TRUE(fileio::AppendToFile(file, "b"));
   EXPECT_EQ(ReadTextFile(file), "ab");
+}
+
+TEST(FolderLock, OneNameForEverySpellingOfAFolder) {
+  const std::string base = fileio::FolderLockName("C:\\qv\\Users\\\x83\x5c\x83\x74\x83\x67");
+  for (const char* same : {"c:\\QV\\users\\\x83\x5c\x83\x74\x83\x67\\", "C:/qv/Users/\x83\x5c\x83\x74\x83\x67/"})
+    EXPECT_EQ(fileio::FolderLockName(same), base) << same;
+  // The second byte of a double-byte character is no separator and no letter.
+  for (const char* other : {"C:\\qv\\Users\\\x83\x7c\x83\x74\x83\x67", "C:\\qv\\Users", "C:\\qv\\Users\\\x83\x5c\x83\x74"})
+    EXPECT_NE(fileio::FolderLockName(other), base) << other;
+  EXPECT_EQ(base.find('\\'), std::string::npos);
+}
+
+// Whether another thread gets the folder's lock within timeoutMs.
+bool OtherThreadGets(const std::string& folder, unsigned long timeoutMs) {
+  bool got = false;
+  std::thread([&] { got = fileio::TFolderLock(folder, timeoutMs).Held(); }).join();
+  return got;
+}
+
+TEST(FolderLock, KeepsOthersOutUntilReleasedAndIsReentrant) {
+  TempDir dir;
+  {
+    fileio::TFolderLock outer(dir.path());
+    ASSERT_TRUE(outer.Held());
+    fileio::TFolderLock inner(dir.path() + "\\", 0);
+    EXPECT_TRUE(inner.Held()) << "the same thread holds it again";
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(OtherThreadGets(dir.path(), 300));
+    EXPECT_GE(GetTickCount() - start, 250u) << "waited its time";
+    EXPECT_TRUE(OtherThreadGets(dir.path() + "x", 0)) << "another folder's lock is free";
+  }
+  EXPECT_TRUE(OtherThreadGets(dir.path(), 0));
+}
+
+TEST(FolderLock, AHolderThatEndedWithoutReleasingFreesIt) {
+  TempDir dir;
+  // A thread ends holding the lock, as a killed program does.
+  std::thread([&] { new fileio::TFolderLock(dir.path()); }).join();
+  EXPECT_TRUE(OtherThreadGets(dir.path(), 1000));
 }
 
 }  // namespace
