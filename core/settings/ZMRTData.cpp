@@ -136,22 +136,56 @@ void TZMRTData::SetDataDir(std::string_view folder) { DataFolder = sjis::Exclude
 void TZMRTData::Load() {
   commandHotKeys_.reset();
   keyWordHotKeys_.reset();
-  if (History.Empty() && fileio::FileExists(HistoryFile())) {
-    std::string data;
-    fileio::RemoveStaleTemporaries(HistoryFile());
-    if (fileio::ReadWholeFile(HistoryFile(), data)) History.SetText(data);
-  }
-  settingsRead_.clear();
+  LoadHistory();
+  LoadSettingsFile();
   hotKeysRead_.clear();
-  fileio::ReadWholeFile(SettingsFile(), settingsRead_);
   fileio::ReadWholeFile(HotKeyFile(), hotKeysRead_);
-  Settings.LoadFromFile(SettingsFile());
   HotKeyList.LoadFromFile(HotKeyFile());
+  hotKeysAsRead_ = THotKeyLoaderFile::ListToText(HotKeyList);
+}
+
+void TZMRTData::LoadHistory() {
+  std::string raw;
+  fileio::RemoveStaleTemporaries(HistoryFile());
+  // A file there but unreadable now: the history in hand stays as it is.
+  if (!fileio::ReadWholeFile(HistoryFile(), raw) && fileio::FileExists(HistoryFile())) return;
+  TStringList onDisk;
+  onDisk.SetText(raw);
+  // An entry this object added, used again or deleted and has not saved yet
+  // stays so on top of the file's entries.
+  if (History.GetText() != historyAsRead_) {
+    TStringList loaded;
+    loaded.SetText(historyAsRead_);
+    History = sharedsave::MergeChanges(onDisk, loaded, History, sharedsave::WholeLineKey, sharedsave::TOrder::Counts);
+  } else {
+    History = onDisk;
+  }
+  historyRead_ = raw;
+  historyAsRead_ = onDisk.GetText();
+}
+
+void TZMRTData::LoadSettingsFile() {
+  // This object's changes not saved yet (a window moved since the last
+  // save), as a save would write them; none before the first load.
+  TStringIni own = Settings;
+  WriteFields(own);
+  const std::string mine = own.Lines.GetText(), loaded = settingsAsRead_;
+  settingsRead_.clear();
+  fileio::RemoveStaleTemporaries(SettingsFile());
+  // A missing file leaves the earlier lines.
+  if (fileio::ReadWholeFile(SettingsFile(), settingsRead_)) Settings.Lines.SetText(settingsRead_);
   ReadSettings();
   TStringIni asSaved = Settings;
   WriteFields(asSaved);
   settingsAsRead_ = asSaved.Lines.GetText();
-  hotKeysAsRead_ = THotKeyLoaderFile::ListToText(HotKeyList);
+  if (loaded.empty() || mine == loaded) return;
+  // They go on top of what the file holds now, and stay changes: the next
+  // save writes them.
+  TStringList before, after;
+  before.SetText(loaded);
+  after.SetText(mine);
+  Settings.Lines = sharedsave::MergeChanges(Settings.Lines, before, after, sharedsave::NameKey);
+  ReadSettings();
 }
 
 void TZMRTData::ReadSettings() {
@@ -167,12 +201,33 @@ void TZMRTData::ReadSettings() {
                             Settings.ReadIntegerIn(kHotKeyKeys[i].Key, 0, 0, 0xFFFF));
 }
 
-void TZMRTData::Save() {
-  if (fileio::DirectoryExists(DataFolder)) fileio::WriteFileReplacing(HistoryFile(), History.GetText());
+bool TZMRTData::Save() {
+  // The three files in one hold: no other program's save comes in between.
+  fileio::TFolderLock lock(DataFolder, LockTimeoutMs);
+  if (!lock.Held()) {
+    DebugOut().Write("TZMRTData.Save: the data folder is held by another program").WriteLn();
+    return false;
+  }
+  bool saved = true;
+  if (fileio::DirectoryExists(DataFolder)) saved = SaveHistory();
   else fileio::ForceDirectories(DataFolder);
-  SaveHotKeyList();
+  saved = SaveHotKeyList() && saved;
   WriteFields(Settings);
-  SaveSettingsFile();
+  return SaveSettingsFile() && saved;
+}
+
+bool TZMRTData::SaveHistory() {
+  const std::string mine = History.GetText();
+  if (mine == historyAsRead_) return true;
+  std::string written;
+  if (!sharedsave::SaveChanges(HistoryFile(), historyRead_, historyAsRead_, mine, sharedsave::WholeLineKey, written,
+                               sharedsave::TOrder::Counts, HistoryCount))
+    return false;
+  // The history is a plain list: this object takes the other program's
+  // entries at once.
+  History.SetText(written);
+  historyAsRead_ = historyRead_ = written;
+  return true;
 }
 
 void TZMRTData::WriteFields(TStringIni& store) {
@@ -186,23 +241,26 @@ void TZMRTData::WriteFields(TStringIni& store) {
   }
 }
 
-void TZMRTData::SaveSettingsFile() {
+bool TZMRTData::SaveSettingsFile() {
   // This object's own copy stays its own: what the other program wrote is
   // kept in the file, not taken over into fields it may not have read.
   const std::string mine = Settings.Lines.GetText();
   std::string written;
-  if (sharedsave::SaveChanges(SettingsFile(), settingsRead_, settingsAsRead_, mine, sharedsave::NameKey, written)) {
-    // Until this object takes the file again, only its own text counts as
-    // unchanged: a file that holds more is merged onto again.
-    settingsAsRead_ = settingsRead_ = mine;
-  }
+  if (!sharedsave::SaveChanges(SettingsFile(), settingsRead_, settingsAsRead_, mine, sharedsave::NameKey, written))
+    return false;
+  // Until this object takes the file again, only its own text counts as
+  // unchanged: a file that holds more is merged onto again.
+  settingsAsRead_ = settingsRead_ = mine;
+  return true;
 }
 
 bool TZMRTData::SaveHotKeyText(const std::string& text) {
   const std::string folder = sjis::ExcludeTrailingPathDelimiter(sjis::ExtractFilePath(HotKeyFile()));
   if (!folder.empty() && !fileio::DirectoryExists(folder) && !fileio::ForceDirectories(folder)) return false;
   std::string written;
-  if (!sharedsave::SaveChanges(HotKeyFile(), hotKeysRead_, hotKeysAsRead_, text, sharedsave::FirstFieldKey, written))
+  // A hotkey higher in the list wins: a move is a change of its own.
+  if (!sharedsave::SaveChanges(HotKeyFile(), hotKeysRead_, hotKeysAsRead_, text, sharedsave::FirstFieldKey, written,
+                               sharedsave::TOrder::Counts))
     return false;
   hotKeysAsRead_ = hotKeysRead_ = text;
   return true;

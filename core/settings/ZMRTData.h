@@ -1,14 +1,18 @@
 // The settings object of both programs: every option of quorvane.ini as a typed
 // field with its default, the input history (History.txt), the hotkey list
 // (ShortCut.txt) and the call and capture hotkeys, all in the user data folder.
-// File errors of Load and Save are ignored: a missing quorvane.ini gives every
-// default, and keys this object does not know survive a load and save.
+// A missing quorvane.ini gives every default, and keys this object does not
+// know survive a load and save. Both programs save these files: a save writes
+// only what this object changed onto the files as they are then, under the
+// data folder's lock, and a load takes what the files hold then with this
+// object's unsaved changes kept on top.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "core/files/FileIO.h"
 #include "core/hotkeys/HotKey_Item.h"
 #include "core/hotkeys/HotKey_List.h"
 #include "core/text/StringIni.h"
@@ -36,9 +40,15 @@ class TZMRTData {
   void SetDataDir(std::string_view folder);
   void Load();
   void ReadSettings();
-  void Save();
+  // False when something could not be written: the data folder's lock was
+  // not had in time (nothing is written then) or a file could not be
+  // replaced. What was not written stays this object's change, and the next
+  // save writes it.
+  bool Save();
   // False when ShortCut.txt could not be written (the old file stays whole).
   bool SaveHotKeyList();
+  // How long a save waits for another program's hold on the data folder.
+  unsigned long LockTimeoutMs = fileio::kFolderLockTimeoutMs;
 
   // 0 the call hotkey, 1 the capture hotkey (global items, made on first use);
   // any other index gives none.
@@ -89,14 +99,19 @@ class TZMRTData {
   void WriteFields(TStringIni& store);
   // Writes what changed in Settings since the last load or save onto
   // quorvane.ini as it is now: the other program saves it too.
-  void SaveSettingsFile();
+  bool SaveSettingsFile();
   bool SaveHotKeyText(const std::string& text);
+  // History.txt is written only when this object changed the history, and
+  // then only those changes, newest first, within HistoryCount.
+  bool SaveHistory();
+  void LoadHistory();
+  void LoadSettingsFile();
   // What this object last read or wrote, in the form it writes: a save
   // writes only what differs from it.
-  std::string settingsAsRead_, hotKeysAsRead_;
+  std::string settingsAsRead_, hotKeysAsRead_, historyAsRead_;
   // The files' texts as last read, or this object's own text after a save:
   // a file that still holds it was written by nobody else since.
-  std::string settingsRead_, hotKeysRead_;
+  std::string settingsRead_, hotKeysRead_, historyRead_;
   std::unique_ptr<THotKeyItem> hotKeys_[2];
   std::unique_ptr<THotKeyList> commandHotKeys_, keyWordHotKeys_;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "core/files/FileIO.h"
 #include "core/hotkeys/HotKey_Factory.h"
 #include "tests/support/TempDir.h"
@@ -245,6 +248,125 @@ TEST(ZMRTData, HistoryInMemoryIsKeptByLoad) {
   d.History.Add("c");
   d.Load();
   EXPECT_EQ(d.History.Items(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// The launcher adds and deletes history entries; the settings window never
+// changes the history and so never writes it, whatever it loaded. Another
+// holder's entries (a launcher of another session on the same folder) stand
+// beside this one's, newest first, within the count.
+TEST(ZMRTData, HistoryIsWrittenOnlyWithThisHoldersChangesOntoTheFile) {
+  TempDir dir;
+  WriteTextFile(dir / "History.txt", "a\r\nb\r\n");
+  WriteTextFile(dir / "quorvane.ini", "HistoryCount=3\r\n");
+  TZMRTData launcher(dir.path()), settings(dir.path()), other(dir.path());
+  launcher.Load();
+  settings.Load();
+  other.Load();
+
+  launcher.History.Insert(0, "x");
+  ASSERT_TRUE(launcher.Save());
+  settings.MatchLevel = 0;
+  ASSERT_TRUE(settings.Save());
+  EXPECT_EQ(ReadTextFile(dir / "History.txt"), "x\r\na\r\nb\r\n") << "the settings window wrote its old copy";
+
+  other.History.Insert(0, "y");
+  ASSERT_TRUE(other.Save());
+  EXPECT_EQ(ReadTextFile(dir / "History.txt"), "y\r\nx\r\na\r\n");
+  // Used again, added, deleted here: on top of the other's entry, three kept.
+  launcher.History.Move(launcher.History.IndexOf("a"), 0);
+  launcher.History.Insert(0, "z");
+  launcher.History.Delete(launcher.History.IndexOf("b"));
+  ASSERT_TRUE(launcher.Save());
+  EXPECT_EQ(ReadTextFile(dir / "History.txt"), "z\r\na\r\ny\r\n");
+  EXPECT_EQ(launcher.History.GetText(), "z\r\na\r\ny\r\n") << "the launcher offers what the file holds";
+}
+
+// A reload takes what the files hold now and keeps what this holder changed
+// and has not saved yet (a window moved, a history entry) on top, as its save
+// then writes it.
+TEST(ZMRTData, AReloadKeepsUnsavedChangesOnTopOfWhatTheFilesHold) {
+  TempDir dir;
+  WriteTextFile(dir / "quorvane.ini", "WindowLeft=10\r\nWindowTop=20\r\nUseThread=1\r\nMatchLevel=1\r\n");
+  WriteTextFile(dir / "History.txt", "a\r\n");
+  TZMRTData launcher(dir.path()), settings(dir.path()), other(dir.path());
+  for (TZMRTData* d : {&launcher, &settings, &other}) d->Load();
+
+  launcher.WindowLeft = 300;
+  launcher.WindowTop = 400;
+  launcher.History.Insert(0, "x");
+  settings.UseThread = false;
+  settings.WindowLeft = 555;  // an old copy changed here: the launcher's own change wins over it
+  ASSERT_TRUE(settings.Save());
+  other.History.Insert(0, "y");
+  ASSERT_TRUE(other.Save());
+
+  launcher.Load();
+  EXPECT_EQ(launcher.WindowLeft, 300);
+  EXPECT_EQ(launcher.WindowTop, 400);
+  EXPECT_FALSE(launcher.UseThread);
+  EXPECT_EQ(launcher.MatchLevel, 1);
+  EXPECT_EQ(launcher.History.GetText(), "x\r\ny\r\na\r\n");
+  launcher.Load();  // nothing of the file's is taken for its own
+  EXPECT_EQ(launcher.WindowLeft, 300);
+
+  ASSERT_TRUE(launcher.Save());
+  TZMRTData back(dir.path());
+  back.Load();
+  EXPECT_EQ(back.WindowLeft, 300);
+  EXPECT_EQ(back.WindowTop, 400);
+  EXPECT_FALSE(back.UseThread);
+  EXPECT_EQ(ReadTextFile(dir / "History.txt"), "x\r\ny\r\na\r\n");
+
+  // Once saved they are the file's: a later change of another program wins.
+  settings.UseThread = true;
+  settings.WindowLeft = 1;
+  ASSERT_TRUE(settings.Save());
+  launcher.Load();
+  EXPECT_EQ(launcher.WindowLeft, 1);
+  EXPECT_TRUE(launcher.UseThread);
+}
+
+// A keyword hotkey moved on キー割り当て is saved even where the manager saved
+// ShortCut.txt meanwhile; the manager's change stays.
+TEST(ZMRTData, AHotKeyMovedIsSavedOntoAnotherProgramsSave) {
+  TempDir dir;
+  WriteTextFile(dir / "ShortCut.txt", "<1>\t2\t65\t1\r\n<2>\t2\t66\t1\r\n*ForceExe\t2\t13\t0\r\n");
+  TZMRTData settings(dir.path());
+  settings.Load();
+  ASSERT_EQ(settings.GetKeyWordHotKeys().MoveDown(0), 1);
+  WriteTextFile(dir / "ShortCut.txt", "<3>\t2\t67\t1\r\n<1>\t2\t65\t1\r\n<2>\t6\t66\t1\r\n*ForceExe\t2\t13\t0\r\n");
+  ASSERT_TRUE(settings.SaveHotKeyList());
+  EXPECT_EQ(ReadTextFile(dir / "ShortCut.txt"), "<2>\t6\t66\t1\r\n<3>\t2\t67\t1\r\n<1>\t2\t65\t1\r\n*ForceExe\t2\t13\t0\r\n");
+}
+
+// While another program holds the data folder past the wait, a save writes
+// nothing and reports it; its changes stay and the next save writes them.
+TEST(ZMRTData, ASaveThatCannotHaveTheFolderKeepsItsChangesForTheNext) {
+  TempDir dir;
+  WriteTextFile(dir / "quorvane.ini", "WindowLeft=10\r\n");
+  WriteTextFile(dir / "History.txt", "a\r\n");
+  TZMRTData d(dir.path());
+  d.Load();
+  d.LockTimeoutMs = 50;
+  d.WindowLeft = 5;
+  d.History.Insert(0, "x");
+  std::atomic<int> step{0};
+  std::thread holder([&] {
+    fileio::TFolderLock lock(dir.path());
+    step = 1;
+    while (step != 2) std::this_thread::yield();
+  });
+  while (step != 1) std::this_thread::yield();
+  EXPECT_FALSE(d.Save());
+  EXPECT_EQ(ReadTextFile(dir / "quorvane.ini"), "WindowLeft=10\r\n");
+  EXPECT_EQ(ReadTextFile(dir / "History.txt"), "a\r\n");
+  step = 2;
+  holder.join();
+  EXPECT_TRUE(d.Save());
+  TZMRTData back(dir.path());
+  back.Load();
+  EXPECT_EQ(back.WindowLeft, 5);
+  EXPECT_EQ(back.History.GetText(), "x\r\na\r\n");
 }
 
 TEST(ZMRTData, SetValueSavesAtOnceAndFieldsWaitForReadSettings) {
