@@ -49,6 +49,12 @@ constexpr char kSettingNodePath[] = "基本/動作設定";
 constexpr char kCustomizeNodePath[] = "入力/候補リスト/カスタマイズ";
 constexpr char kApplying[] = "設定反映中・・・";
 constexpr char kReLoad[] = "/ReLoad";
+// A save that another program's hold on the data folder, or the file system,
+// kept out: the user chooses to try again or to leave it in the window.
+constexpr char kSaveFailed[] = "設定を保存できませんでした。\r\n\r\n保存先: ";
+constexpr char kSaveFailedCause[] =
+    "\r\n\r\nほかのプログラムが保存中か、ファイルに書き込めません。"
+    "\r\n[再試行] でもう一度保存します。";
 constexpr DWORD kLauncherWaitMs = 60000;
 
 const ui::TLayoutRow kFrameRows[] = {
@@ -462,6 +468,7 @@ void TRZSettingMain::FormCreate() {
     runOptions_->LoadFromFile(dataFolder_ + "\\" + kRunOptionsFileName);
   if (fileio::FileExists(dataFolder_ + "\\Dialogs.ini")) dialogs_->LoadFromFile(dataFolder_ + "\\Dialogs.ini");
   dialogsAsRead_ = dialogs_->Lines.GetText();
+  runOptionsAsRead_ = runOptions_->Lines.GetText();
 
   if (services_.Win95()) Control(FindSettingRow("SharedData")->Name).Hide();
   Control<ui::TLabel>("RunNote")
@@ -902,6 +909,8 @@ void TRZSettingMain::CopyData(const std::string& text, HWND) {
 
 void TRZSettingMain::Button1Click() {
   if (ApplyButton().Enabled()) Button11Click();
+  // What could not be saved stays in the window, and Apply with it.
+  if (ApplyButton().Enabled()) return;
   Close();
 }
 
@@ -920,15 +929,13 @@ void TRZSettingMain::Button11Click() {
     dialogs_->WriteString("TargetPath", mainFolder_);
   }
 
-  settings_->Save();
   try {
     keywords_->Save();
   } catch (...) {
     LogSwallowed("USettingForm.Button11Click");
   }
-  runOptions_->SaveToFile(dataFolder_ + "\\" + kRunOptionsFileName);
   if (services_.DetachEditorDialogs) services_.DetachEditorDialogs();
-  SaveDialogOptions();
+  const bool saved = SaveOrAsk([this] { return SaveStores(); });
 
   if (HWND launcher = FindLauncherMainWindow()) {
     DebugOut().Write("USettingForm.SendMessage:").WriteInt(reinterpret_cast<INT_PTR>(launcher)).WriteLn();
@@ -936,7 +943,7 @@ void TRZSettingMain::Button11Click() {
     ui::SendCopyData(launcher, Handle(), 1, kReLoad);  // with its NUL: 8 bytes
   }
 
-  ApplyButton().SetEnabled(false);
+  ApplyButton().SetEnabled(!saved);
   SetCaption(caption);
   pendingChanges_.Clear();
   ::Sleep(100);
@@ -1002,13 +1009,44 @@ std::vector<std::string> TRZSettingMain::NodeCaptions() {
   return captions;
 }
 
-void TRZSettingMain::SaveDialogOptions() {
+bool TRZSettingMain::SaveStores() {
+  // One hold of the data folder for the three: each writes only what changed
+  // here, onto what the launcher and the manager saved meanwhile (History.txt
+  // only when the history changed here).
+  fileio::TFolderLock hold(dataFolder_, settings_->LockTimeoutMs);
+  if (!hold.Held()) return false;
+  bool saved = settings_->Save();
+  saved = SaveRunOptions() && saved;
+  return SaveDialogOptions() && saved;
+}
+
+bool TRZSettingMain::SaveDialogOptions() {
   std::string written;
   if (!sharedsave::SaveChanges(dataFolder_ + "\\Dialogs.ini", dialogsAsRead_, dialogs_->Lines.GetText(),
                                sharedsave::NameKey, written))
-    return;
+    return false;
   dialogs_->Lines.SetText(written);
   dialogsAsRead_ = written;
+  return true;
+}
+
+bool TRZSettingMain::SaveRunOptions() {
+  std::string written;
+  if (!sharedsave::SaveChanges(dataFolder_ + "\\" + kRunOptionsFileName, runOptionsAsRead_,
+                               runOptions_->Lines.GetText(), sharedsave::NameKey, written))
+    return false;
+  runOptions_->Lines.SetText(written);
+  runOptionsAsRead_ = written;
+  return true;
+}
+
+bool TRZSettingMain::SaveOrAsk(const std::function<bool()>& save) {
+  while (!save()) {
+    if (ui::ShowMessageBox(Handle(), std::string(kSaveFailed) + dataFolder_ + kSaveFailedCause, kMessageCaption,
+                           MB_RETRYCANCEL | MB_ICONWARNING) != IDRETRY)
+      return false;
+  }
+  return true;
 }
 
 void TRZSettingMain::FormClose(ui::TCloseAction& action) {
@@ -1021,7 +1059,7 @@ void TRZSettingMain::FormClose(ui::TCloseAction& action) {
     if (n->HasChildren() && n->Expanded()) expanded += (expanded.empty() ? "" : ",") + n->Text();
   dialogs_->WriteString("Setting_Expanded", expanded.empty() ? "None" : expanded);
   if (ui::TTreeNode* selected = TreeView1().Selected()) dialogs_->WriteString("Setting_Selected", selected->Text());
-  SaveDialogOptions();
+  SaveOrAsk([this] { return SaveDialogOptions(); });
 
   closed_ = true;
   settings_.reset();

@@ -225,8 +225,15 @@ class TRZSettingMain : public TDropFormLite {
   void FormCreate();
   void CopyFirstRunData();
   void FormClose(ui::TCloseAction& action);
-  // Writes what changed in the dialog options onto Dialogs.ini as it is now.
-  void SaveDialogOptions();
+  // Write what changed in the dialog and run options onto Dialogs.ini and
+  // RunCommand.ini as they are now; false when it could not be written.
+  bool SaveDialogOptions();
+  bool SaveRunOptions();
+  // Apply's saves of the settings, run and dialog options; false when not
+  // all of them could be written.
+  bool SaveStores();
+  // Runs a save until it goes through or the user gives it up (false).
+  bool SaveOrAsk(const std::function<bool()>& save);
   void WaitForLauncher();
   void SetUpPage(const std::string& caption);
   void FillRow(const TSettingRow& row);
@@ -251,8 +258,9 @@ class TRZSettingMain : public TDropFormLite {
   std::unique_ptr<TZMRTData> settings_;
   std::unique_ptr<TStringIni> runOptions_;
   std::unique_ptr<TStringIni> dialogs_;
-  // Dialogs.ini as last read or written here: the editor saves it too.
-  std::string dialogsAsRead_;
+  // Dialogs.ini and RunCommand.ini as last read or written here: the editor
+  // saves the one, a user may edit the other.
+  std::string dialogsAsRead_, runOptionsAsRead_;
   bool shared_ = false;
   bool sharedAtOpen_ = false;
   std::string mainFolder_;

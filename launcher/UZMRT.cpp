@@ -202,6 +202,7 @@ TZMRTMain::~TZMRTMain() {
   for (ui::TConnection* c : {&appActivate_, &appDeactivate_, &appIdle_, &appMinimize_, &appRestore_}) c->Disconnect();
   completeTimer_.reset();
   exeTimer_.reset();
+  saveAgainTimer_.reset();
   if (Data) {
     for (int i = 0; i < 2; ++i)
       if (THotKeyItem* item = Data->GetHotKey(i)) item->OnHotKey = nullptr;
@@ -532,6 +533,9 @@ void TZMRTMain::FormClose() {
   dropTarget_.reset();
   Closing = true;
   Parser.reset();
+  // A save another program's hold kept out is not left for a timer that no
+  // longer fires.
+  if (saveAgainTimer_ && saveAgainTimer_->Enabled()) SaveSettings();
   if (Visible()) Hide();
   DropIconImage();
   if (Data && Data->UseTaskTray)

@@ -311,6 +311,8 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
   std::unique_ptr<TKeyWordX> ownedItem_;
   std::vector<std::function<void()>> deferred_;
   std::unique_ptr<ui::TTimer> completeTimer_, exeTimer_;
+  // Tries a save again that another program's hold on the data folder kept out.
+  std::unique_ptr<ui::TTimer> saveAgainTimer_;
   ui::TConnection appActivate_, appDeactivate_, appIdle_, appMinimize_, appRestore_;
   HWND previousWindow_ = nullptr;  // in front before the launcher was called
   POINT previousCaret_ = {-1, -1};  // its caret, in screen coordinates

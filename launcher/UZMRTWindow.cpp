@@ -35,6 +35,7 @@
 namespace {
 
 constexpr double kGuardDays = 1000.0 / 86400000.0;
+constexpr UINT kSaveAgainMs = 2000;
 
 // Translucency exists from Windows 2000 on; the function is looked up so the
 // program still starts where it is missing.
@@ -408,10 +409,23 @@ void TZMRTMain::SaveSettings() {
     Data->version = kIconUpgradeVersion;
     Data->WindowWidth = layout_ ? layout_->BaseFormWidth() : 0;
     // The box works on the settings' own history list.
-    Data->Save();
+    if (Data->Save()) {
+      if (saveAgainTimer_) saveAgainTimer_->SetEnabled(false);
+      return;
+    }
   } catch (...) {
     LogSwallowed("TZMRTMain.SaveSettings");
   }
+  // What was not written stays the settings' change: it goes with the next
+  // save, which comes soon even when the user does nothing more.
+  if (!saveAgainTimer_) {
+    saveAgainTimer_ = std::make_unique<ui::TTimer>(kSaveAgainMs);
+    saveAgainTimer_->OnTimer = [this] {
+      saveAgainTimer_->SetEnabled(false);
+      SaveSettings();
+    };
+  }
+  saveAgainTimer_->SetEnabled(true);
 }
 
 void TZMRTMain::ApplyEditSettings() {

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "core/log/Debug_Unit.h"
 #include "core/files/FileIO.h"
@@ -1272,6 +1274,51 @@ TEST_F(SettingFormTest, ApplyWithoutALauncherWritesEveryFileAndSendsNothing) {
   for (const char* file : {"quorvane.ini", "RunCommand.ini", "Dialogs.ini"})
     EXPECT_TRUE(fileio::FileExists(data + "\\" + file)) << file;
   EXPECT_FALSE(f.ApplyButton().Enabled());
+}
+
+// While another program holds the data folder past the wait, Apply writes
+// nothing and says so: キャンセル leaves the changes in the window with Apply
+// enabled; OK asks again, and 再試行 saves once the folder is free.
+TEST_F(SettingFormTest, ApplyThatCannotHaveTheDataFolderAsksAndSavesOnRetry) {
+  TRZSettingMain& f = Shown();
+  f.Settings()->LockTimeoutMs = 50;
+  std::atomic<int> step{0};
+  std::thread holder([&] {
+    fileio::TFolderLock lock(data);
+    step = 1;
+    while (step != 2) Sleep(1);
+  });
+  while (step != 1) Sleep(1);
+  auto release = [&] {
+    if (step == 1) {
+      step = 2;
+      holder.join();
+    }
+  };
+  ui::SetMessageBoxHandler([&](const ui::TMessageBoxRequest& r) {
+    boxes.push_back(r);
+    if (boxes.size() == 1) return IDCANCEL;
+    release();
+    return IDRETRY;
+  });
+  f.Settings()->hideWhenStart = true;
+  Select("登録");
+  Click(Check("SelectPriority"));
+  Click(f.ApplyButton());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Caption, "quorvane");
+  EXPECT_NE(boxes[0].Text.find("設定を保存できませんでした。"), std::string::npos) << boxes[0].Text;
+  EXPECT_EQ(boxes[0].Flags & MB_RETRYCANCEL, static_cast<UINT>(MB_RETRYCANCEL));
+  EXPECT_FALSE(fileio::FileExists(data + "\\quorvane.ini"));
+  EXPECT_FALSE(fileio::FileExists(data + "\\Dialogs.ini"));
+  EXPECT_TRUE(f.ApplyButton().Enabled());
+
+  Click(f.Control<ui::TButton>("Button1"));  // OK
+  release();
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(IniLines(data + "\\quorvane.ini")["hideWhenStart"], "1");
+  EXPECT_EQ(IniLines(data + "\\Dialogs.ini")["SelectPriority"], "1");
+  EXPECT_FALSE(f.Visible());
 }
 
 // ---- First run ----
