@@ -426,4 +426,180 @@ TEST_F(EditorDataSafety, TheSettingsWindowsApplyKeepsWhatOthersSavedMeanwhile) {
   EXPECT_EQ(Read(HotKeys()), "メモ\t3\t77\t1\r\n道具/電卓\t3\t67\t1\r\n");
 }
 
+// ---- The launcher and the settings window at once ----
+
+// Switch lines handed to the launcher as another program hands them.
+void SendLines(HWND launcher, std::string lines) {
+  lines.push_back('\0');
+  COPYDATASTRUCT data = {1, static_cast<DWORD>(lines.size()), lines.data()};
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutA(launcher, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_BLOCK, 10000, &answer);
+}
+
+// A click at a point of a window of another program, again when the display
+// did not take the first to it (it may still be giving the focus elsewhere),
+// until done() holds.
+template <class F>
+bool ClickUntil(HWND w, POINT offset, F done) {
+  for (int click = 0; click < 3; ++click) {
+    RECT r = {};
+    GetWindowRect(w, &r);
+    realinput::LeftClicks({r.left + offset.x, r.top + offset.y}, 1);
+    if (WaitFor(done, 2000)) return true;
+  }
+  return false;
+}
+
+// The launcher brought to the front as a person does it: a click into its box.
+void ClickIntoTheBox(HWND launcher, HWND box) {
+  EXPECT_TRUE(ClickUntil(box, {10, 8}, [&] { return GetForegroundWindow() == launcher; }))
+      << "the launcher did not come to the front";
+}
+
+// A keyword run in the launcher while the settings window is open stays in
+// History.txt when the settings window's OK saves. Before, OK wrote back the
+// history it had read when it opened.
+TEST_F(EditorDataSafety, TheSettingsWindowsOKKeepsTheLaunchersRunsInTheHistory) {
+  std::string recorder;
+  {
+    TKeyWordManager store(user + "\\Items", dir.path());
+    recorder = Recorder(store, "rec");
+    store.Save();
+  }
+  const std::string history = user + "\\History.txt";
+  WriteTextFile(history, "前の\r\n");
+  Start();
+  HANDLE settings = nullptr;
+  HWND window = StartSettings("/setting /SelectedNode=入力/履歴", settings);
+  ASSERT_TRUE(window) << Describe(GetForegroundWindow());
+  ClickIntoTheBox(this->window, edit);
+  Idle();
+  Type("rec");
+  ASSERT_EQ(BoxText(), "rec") << "the keys went elsewhere";
+  Type("{Enter}");
+  ASSERT_NE(ArgsOf(recorder), "(not run)");
+  ASSERT_TRUE(WaitFor([&] { return Read(history) == "rec\r\n前の\r\n"; })) << Read(history);
+
+  HWND box = FindChild(window, "単純なキーワードのみでも履歴に残す(&K)");
+  ASSERT_TRUE(box);
+  ASSERT_TRUE(ClickUntil(box, {8, 8}, [&] { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+  Settle(window);
+  ASSERT_TRUE(ClickUntil(FindChild(window, "OK"), {10, 10}, [&] { return Ended(settings, 0); }))
+      << Describe(GetForegroundWindow());
+  EXPECT_TRUE(Has(Read(user + "\\quorvane.ini"), "AddSimpleHistory=0\r\n")) << "the user's change";
+  EXPECT_EQ(Read(history), "rec\r\n前の\r\n");
+}
+
+// A keyword hotkey moved down on キー割り当て is saved where the manager saved
+// ShortCut.txt meanwhile (a hotkey of its own put first), and the manager's
+// stays. Before, the settings window saw no changed line and wrote nothing.
+TEST_F(EditorDataSafety, AHotKeyMovedInTheSettingsWindowIsSavedOntoTheManagersSave) {
+  WriteTextFile(HotKeys(), "メモ\t3\t77\t1\r\n道具/電卓\t3\t67\t1\r\n");
+  HANDLE settings = nullptr;
+  HWND window = StartSettings("/setting /SelectedNode=入力/キー割り当て", settings);
+  ASSERT_TRUE(window) << Describe(GetForegroundWindow());
+  WriteTextFile(HotKeys(), "道具/時計\t3\t84\t1\r\nメモ\t3\t77\t1\r\n道具/電卓\t3\t67\t1\r\n");
+
+  HWND list = nullptr;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM p) -> BOOL {
+        char cls[64] = {};
+        GetClassNameA(child, cls, sizeof cls);
+        if (lstrcmpA(cls, "SysListView32") != 0 || !IsWindowVisible(child)) return TRUE;
+        *reinterpret_cast<HWND*>(p) = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&list));
+  ASSERT_TRUE(list);
+  ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 2);
+  // The first row (メモ), then ↓.
+  ClickOn(list);
+  Settle(window);
+  Keys(window, {VK_HOME});
+  ASSERT_TRUE(WaitFor([&] { return SendMessageA(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED) == 0; }))
+      << "the first row is not selected";
+  HWND down = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (down = FindChild(window, "↓")) && IsWindowEnabled(down); }));
+  ClickOn(down);
+  Settle(window);
+  ASSERT_TRUE(WaitFor([&] { return SendMessageA(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED) == 1; }))
+      << "the row did not move";
+  ClickOn(FindChild(window, "OK"));
+  ASSERT_TRUE(Ended(settings)) << Describe(GetForegroundWindow());
+  EXPECT_EQ(Read(HotKeys()), "道具/電卓\t3\t67\t1\r\n道具/時計\t3\t84\t1\r\nメモ\t3\t77\t1\r\n");
+}
+
+// The launcher placed by another program and told to reload (as every save of
+// the editor tells it) keeps that place, and its save at hiding writes it.
+// Before, the reload took the old place from quorvane.ini and the hide wrote
+// that back.
+TEST_F(EditorDataSafety, AReloadKeepsTheLaunchersPlaceNotSavedYet) {
+  Settings("WindowLeft=100\r\nWindowTop=100\r\n");
+  Start();
+  SendLines(window, "/X=321\r\n/Y=234");
+  RECT r = {};
+  ASSERT_TRUE(WaitFor([&] { return GetWindowRect(window, &r) && r.left == 321 && r.top == 234; }));
+  SendLines(window, "/ReLoad");
+  Idle();
+  GetWindowRect(window, &r);
+  EXPECT_EQ(r.left, 321) << "the window stays where it was put";
+  Type("{Esc}");
+  ExpectHidden();
+  const std::string ini = user + "\\quorvane.ini";
+  EXPECT_TRUE(WaitFor([&] { return Has(Read(ini), "WindowLeft=321\r\n") && Has(Read(ini), "WindowTop=234\r\n"); },
+                      3000))
+      << Read(ini);
+}
+
+// The launcher's save of a new place and the settings window's Apply of a
+// changed option at one moment, or up to 20 ms apart: a click on 適用(&A)
+// takes the front from the launcher, which saves its place when it loses it,
+// and Apply saves at the button's release. Both stand after every round.
+// Before, one of the two was lost in some rounds.
+TEST_F(EditorDataSafety, TheLaunchersPlaceAndTheSettingsWindowsOptionSavedAtOneMomentBothStand) {
+  Settings("WindowLeft=100\r\nWindowTop=100\r\nUseThread=1\r\nTransParentMode=2\r\n");
+  Start();
+  HANDLE settings = nullptr;
+  HWND window = StartSettings("/setting /SelectedNode=表示/アイコン描画", settings);
+  ASSERT_TRUE(window) << Describe(GetForegroundWindow());
+  HWND option = FindChild(window, "アイコン描画にスレッドを使う(&H)");
+  HWND apply = FindChild(window, "適用(&A)");
+  ASSERT_TRUE(option && apply);
+  RECT button = {};
+  GetWindowRect(apply, &button);
+  const POINT onApply = {(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+  const std::string ini = user + "\\quorvane.ini";
+  int lost = 0;
+  for (int round = 0; round < 21; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const bool useThread = SendMessageA(option, BM_GETCHECK, 0, 0) != BST_CHECKED;
+    ASSERT_TRUE(ClickUntil(option, {8, 8}, [&] {
+      return (SendMessageA(option, BM_GETCHECK, 0, 0) == BST_CHECKED) == useThread && IsWindowEnabled(apply);
+    })) << "the option did not change";
+    const int x = 120 + 9 * round, y = 150 + 5 * round;
+    ClickIntoTheBox(this->window, edit);
+    SendLines(this->window, "/X=" + std::to_string(x) + "\r\n/Y=" + std::to_string(y));
+    Idle();
+    Settle(window);
+    realinput::PointerTo(onApply);
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    Sleep(static_cast<DWORD>(round));  // 0 to 20 ms
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    auto applied = [&] { return IsWindowEnabled(apply) == FALSE; };
+    // A click the display gave to no window is made again, then without the timing.
+    if (!WaitFor(applied, 3000))
+      ASSERT_TRUE(ClickUntil(apply, {onApply.x - button.left, onApply.y - button.top}, applied)) << "Apply did not end";
+    Idle();
+    const std::string place = "WindowLeft=" + std::to_string(x) + "\r\nWindowTop=" + std::to_string(y) + "\r\n";
+    const std::string chosen = std::string("UseThread=") + (useThread ? "1" : "0") + "\r\n";
+    if (!WaitFor([&] { return Has(Read(ini), place) && Has(Read(ini), chosen); }, 2000)) {
+      ++lost;
+      ADD_FAILURE() << "wanted " << place << chosen << "in\n" << Read(ini);
+    }
+  }
+  EXPECT_EQ(lost, 0);
+  Close(window, settings);
+}
+
 }  // namespace
