@@ -192,6 +192,7 @@ int RunEditorStartup(const TStringList& params, const TEditorModeHooks& hooks) {
       RunManagerMode(params, hooks, app);
       break;
   }
-  if (!EditorState().DialogsDetached) EditorState().SaveDialogs();
+  if (!EditorState().DialogsDetached)
+    SaveOrAskAgain(nullptr, EditorState().UserDir, [] { return EditorState().SaveDialogs(); });
   return 0;
 }

@@ -61,9 +61,11 @@ struct TEditorState {
   // the warning colour of quorvane.ini; a missing file leaves its defaults.
   void Load(const TFilePaths& paths);
   // Writes the Dialogs store's changes back (at program end).
-  void SaveDialogs();
+  // Both are false when the file could not be written (another program held
+  // the data folder past the wait): the changes stay for the next save.
+  bool SaveDialogs();
   // Writes the hotkey lines' changes to ShortCut.txt; the lines then are the file's.
-  void SaveHotKeys();
+  bool SaveHotKeys();
   // A file in the user data folder.
   std::string UserFile(const std::string& name) const { return UserDir + name; }
 };

@@ -61,27 +61,29 @@ void TEditorState::Load(const TFilePaths& paths) {
   }
 }
 
-void TEditorState::SaveDialogs() {
+bool TEditorState::SaveDialogs() {
   std::string written;
   if (!sharedsave::SaveChanges(UserFile(kDialogsFileName), DialogsAsRead, Dialogs.Lines.GetText(),
                                sharedsave::NameKey, written))
-    return;
+    return false;
   Dialogs.Lines.SetText(written);
   DialogsAsRead = written;
+  return true;
 }
 
-void TEditorState::SaveHotKeys() {
+bool TEditorState::SaveHotKeys() {
   if (!HotKeyLinesLoaded) {
     // What is on disk is the user's; the lines in hand are not.
     DebugOut().Write("URZEditorMain.SaveAndNotify: ShortCut.txt left as it is").WriteLn();
-    return;
+    return true;
   }
   std::string written;
   if (!sharedsave::SaveChanges(UserFile(kHotKeyFileName), HotKeysAsRead, HotKeyLines.GetText(),
                                sharedsave::FirstFieldKey, written))
-    return;
+    return false;
   HotKeyLines.SetText(written);
   HotKeysAsRead = written;
+  return true;
 }
 
 TEditorState& EditorState() {

@@ -935,7 +935,7 @@ void TRZSettingMain::Button11Click() {
     LogSwallowed("USettingForm.Button11Click");
   }
   if (services_.DetachEditorDialogs) services_.DetachEditorDialogs();
-  const bool saved = SaveOrAsk([this] { return SaveStores(); });
+  const bool saved = SaveOrAskAgain(Handle(), dataFolder_, [this] { return SaveStores(); });
 
   if (HWND launcher = FindLauncherMainWindow()) {
     DebugOut().Write("USettingForm.SendMessage:").WriteInt(reinterpret_cast<INT_PTR>(launcher)).WriteLn();
@@ -1040,9 +1040,9 @@ bool TRZSettingMain::SaveRunOptions() {
   return true;
 }
 
-bool TRZSettingMain::SaveOrAsk(const std::function<bool()>& save) {
+bool SaveOrAskAgain(HWND owner, const std::string& dataFolder, const std::function<bool()>& save) {
   while (!save()) {
-    if (ui::ShowMessageBox(Handle(), std::string(kSaveFailed) + dataFolder_ + kSaveFailedCause, kMessageCaption,
+    if (ui::ShowMessageBox(owner, std::string(kSaveFailed) + dataFolder + kSaveFailedCause, kMessageCaption,
                            MB_RETRYCANCEL | MB_ICONWARNING) != IDRETRY)
       return false;
   }
@@ -1059,7 +1059,7 @@ void TRZSettingMain::FormClose(ui::TCloseAction& action) {
     if (n->HasChildren() && n->Expanded()) expanded += (expanded.empty() ? "" : ",") + n->Text();
   dialogs_->WriteString("Setting_Expanded", expanded.empty() ? "None" : expanded);
   if (ui::TTreeNode* selected = TreeView1().Selected()) dialogs_->WriteString("Setting_Selected", selected->Text());
-  SaveOrAsk([this] { return SaveDialogOptions(); });
+  SaveOrAskAgain(Handle(), dataFolder_, [this] { return SaveDialogOptions(); });
 
   closed_ = true;
   settings_.reset();

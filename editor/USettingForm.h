@@ -75,6 +75,10 @@ std::vector<std::string> ScreenShiftJisFaces();
 // The launcher's window, when it runs.
 HWND FindLauncherMainWindow();
 
+// Runs a save of the data folder's files until it goes through or the user,
+// told that it could not be written, gives it up (false).
+bool SaveOrAskAgain(HWND owner, const std::string& dataFolder, const std::function<bool()>& save);
+
 class TRZSettingMain;
 // The editor's way to the settings window: makes it for the program's
 // parameter list, shows it modally and frees it; returns the modal result.
@@ -232,8 +236,6 @@ class TRZSettingMain : public TDropFormLite {
   // Apply's saves of the settings, run and dialog options; false when not
   // all of them could be written.
   bool SaveStores();
-  // Runs a save until it goes through or the user gives it up (false).
-  bool SaveOrAsk(const std::function<bool()>& save);
   void WaitForLauncher();
   void SetUpPage(const std::string& caption);
   void FillRow(const TSettingRow& row);
