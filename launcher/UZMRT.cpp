@@ -511,6 +511,9 @@ void TZMRTMain::RegisterHotKeys() {
 void TZMRTMain::ReLoad(bool activate) {
   if (Starting) return;
   if (DeferWhileRunning([this, activate] { ReLoad(activate); })) return;
+  // What the window changed and has not saved yet stays on top of what the
+  // files hold now (its place is in the settings already).
+  TakeWindowState();
   Load(true);
   if (activate) {
     ForceForegroundWindow(GetDesktopWindow());

@@ -242,6 +242,9 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
   // The box parsed while the user typed: the status, width and icon follow.
   void TypedKeywordChanged();
   void SaveSettings();
+  // The window's own state that a save writes (current folder, width) into
+  // the settings, without saving.
+  void TakeWindowState();
   void ForuceFocus(HWND window, bool mouseJump, bool pump);
   void FormShow();
   void FormHide();

@@ -401,13 +401,17 @@ void TZMRTMain::LimitExeTimer() {
   else ExecuteActionExecute();
 }
 
+void TZMRTMain::TakeWindowState() {
+  char current[MAX_PATH * 2] = {};
+  const DWORD n = GetCurrentDirectoryA(sizeof current, current);
+  if (n > 0 && n < sizeof current) Data->CD.assign(current, n);
+  Data->version = kIconUpgradeVersion;
+  if (layout_ && layout_->BaseFormWidth() > 0) Data->WindowWidth = layout_->BaseFormWidth();
+}
+
 void TZMRTMain::SaveSettings() {
   try {
-    char current[MAX_PATH * 2] = {};
-    const DWORD n = GetCurrentDirectoryA(sizeof current, current);
-    if (n > 0 && n < sizeof current) Data->CD.assign(current, n);
-    Data->version = kIconUpgradeVersion;
-    Data->WindowWidth = layout_ ? layout_->BaseFormWidth() : 0;
+    TakeWindowState();
     // The box works on the settings' own history list.
     if (Data->Save()) {
       if (saveAgainTimer_) saveAgainTimer_->SetEnabled(false);

@@ -8,6 +8,7 @@
 
 #include "core/system/OSUtils.h"
 #include "core/settings/ZMRTData.h"
+#include "core/text/Sjis.h"
 #include "launcher/Priority_Manager.h"
 #include "launcher/QVIconImage.h"
 #include "launcher/Taskbar.h"
@@ -237,6 +238,27 @@ TEST_F(LauncherBehaviour, WindowMovesAreStoredUnlessStarting) {
   m.Starting = true;
   SetWindowPos(m.Handle(), nullptr, 170, 180, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   EXPECT_EQ(m.Data->WindowLeft, 150);
+}
+
+// A reload takes the files as they are and keeps what the window changed and
+// has not saved yet: its place and its current folder.
+TEST_F(LauncherBehaviour, AReloadKeepsThePlaceAndFolderNotSavedYet) {
+  TZMRTMain& m = Up("");
+  char before[MAX_PATH] = {};
+  GetCurrentDirectoryA(sizeof before, before);
+  const std::string folder = user + "\\Icons";
+  SetWindowPos(m.Handle(), nullptr, 150, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+  WriteTextFile(user + "\\quorvane.ini", "showicon=0\r\nWindowLeft=100\r\nWindowTop=100\r\nMatchLevel=0\r\n");
+  m.ReLoad(false);
+  char now[MAX_PATH] = {};
+  GetCurrentDirectoryA(sizeof now, now);
+  SetCurrentDirectoryA(before);
+  EXPECT_EQ(m.Data->MatchLevel, 0) << "what the file holds now";
+  EXPECT_EQ(m.Data->WindowLeft, 150);
+  EXPECT_EQ(m.Data->WindowTop, 160);
+  EXPECT_TRUE(sjis::EqualsIgnoreCase(now, folder)) << now;
+  EXPECT_TRUE(sjis::EqualsIgnoreCase(m.Data->CD, folder)) << m.Data->CD;
 }
 
 TEST_F(LauncherBehaviour, LongTextWidensWithinTheDesktopAndShrinksBack) {
