@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "core/files/FileIO.h"
 #include "tests/support/TempDir.h"
@@ -17,16 +18,27 @@ TStringList Lines(const char* text) {
   return l;
 }
 
-// Another process saved the file between this one's read and its save.
+// Another process saved the file (onDisk) between this one's read (loaded)
+// and its save (mine).
+struct TMergeCase {
+  const char* name;
+  const char* onDisk;
+  const char* loaded;
+  const char* mine;
+  sharedsave::TLineKey key;
+  const char* merged;
+};
+
+void ExpectMerged(const std::vector<TMergeCase>& cases, sharedsave::TOrder order) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(sharedsave::MergeChanges(Lines(c.onDisk), Lines(c.loaded), Lines(c.mine), c.key, order).GetText(),
+              c.merged);
+  }
+}
+
 TEST(SharedFileSave, OnlyWhatThisProcessChangedGoesOntoTheFileAsItIsNow) {
-  const struct {
-    const char* name;
-    const char* onDisk;
-    const char* loaded;
-    const char* mine;
-    sharedsave::TLineKey key;
-    const char* merged;
-  } cases[] = {
+  ExpectMerged({
       {"a changed key goes in, another's change stays", "A=1\r\nB=9\r\n", "A=1\r\nB=2\r\n", "A=5\r\nB=2\r\n",
        sharedsave::NameKey, "A=5\r\nB=9\r\n"},
       {"names ignore case", "a=1\r\nB=9\r\n", "A=1\r\nB=2\r\n", "A=5\r\nB=2\r\n", sharedsave::NameKey,
@@ -42,11 +54,7 @@ TEST(SharedFileSave, OnlyWhatThisProcessChangedGoesOntoTheFileAsItIsNow) {
       {"a keyword's hotkey changed where another changed another's", "m\t3\t77\t1\r\nt\t2\t84\t0\r\n",
        "m\t3\t77\t1\r\nt\t1\t84\t0\r\n", "m\t3\t78\t1\r\nt\t1\t84\t0\r\n", sharedsave::FirstFieldKey,
        "m\t3\t78\t1\r\nt\t2\t84\t0\r\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(sharedsave::MergeChanges(Lines(c.onDisk), Lines(c.loaded), Lines(c.mine), c.key).GetText(), c.merged);
-  }
+  }, sharedsave::TOrder::Free);
 }
 
 // Lists whose order means something (a higher hotkey wins; the newest
@@ -55,14 +63,7 @@ TEST(SharedFileSave, OnlyWhatThisProcessChangedGoesOntoTheFileAsItIsNow) {
 TEST(SharedFileSave, InAnOrderedListAMoveIsSavedOntoTheFileAsItIsNow) {
   using sharedsave::FirstFieldKey;
   using sharedsave::WholeLineKey;
-  const struct {
-    const char* name;
-    const char* onDisk;
-    const char* loaded;
-    const char* mine;
-    sharedsave::TLineKey key;
-    const char* merged;
-  } cases[] = {
+  ExpectMerged({
       {"a hotkey moved down where another added one", "x\t1\t88\t0\r\na\t1\t65\t0\r\nb\t1\t66\t0\r\nc\t1\t67\t0\r\n",
        "a\t1\t65\t0\r\nb\t1\t66\t0\r\nc\t1\t67\t0\r\n", "a\t1\t65\t0\r\nc\t1\t67\t0\r\nb\t1\t66\t0\r\n", FirstFieldKey,
        "x\t1\t88\t0\r\na\t1\t65\t0\r\nc\t1\t67\t0\r\nb\t1\t66\t0\r\n"},
@@ -80,14 +81,7 @@ TEST(SharedFileSave, InAnOrderedListAMoveIsSavedOntoTheFileAsItIsNow) {
        "y\r\na\r\n"},
       {"entries differing in case only are one entry", "Notepad\r\nb\r\n", "notepad\r\nb\r\n", "b\r\nnotepad\r\n",
        WholeLineKey, "b\r\nNotepad\r\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(sharedsave::MergeChanges(Lines(c.onDisk), Lines(c.loaded), Lines(c.mine), c.key,
-                                       sharedsave::TOrder::Counts)
-                  .GetText(),
-              c.merged);
-  }
+  }, sharedsave::TOrder::Counts);
   // In a settings file the order means nothing: a reorder alone is no change.
   EXPECT_EQ(sharedsave::MergeChanges(Lines("X=1\r\nA=1\r\nB=2\r\n"), Lines("A=1\r\nB=2\r\n"), Lines("B=2\r\nA=1\r\n"),
                                      sharedsave::NameKey)
