@@ -9,6 +9,7 @@
 #include "core/expand/Basic_Env_Handler.h"
 #include "core/system/AppFlags.h"
 #include "core/log/Debug_Unit.h"
+#include "core/files/FileIO.h"
 #include "core/files/ForEachFile.h"
 #include "core/system/OSUtils.h"
 #include "core/settings/Params.h"
@@ -407,6 +408,8 @@ void TZMRTMain::SaveSettings() {
     if (n > 0 && n < sizeof current) Data->CD.assign(current, n);
     Data->version = kIconUpgradeVersion;
     Data->WindowWidth = layout_ ? layout_->BaseFormWidth() : 0;
+    fileio::TFolderLock lock(UserDir);
+    FollowDataFolder();
     // The box works on the settings' own history list.
     Data->Save();
   } catch (...) {
