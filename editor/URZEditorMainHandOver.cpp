@@ -91,6 +91,8 @@ void TRZEditorMain::RunHandedRequest(const std::string& text) {
   // A request that asks not to be saved stays one of the window's changes.
   if (changes.empty() || request.ReadInteger("EnableSave", 1) != 1) return;
   SaveHandedChanges(changes, hadChanges);
+  // As after a request run without the window: a visible launcher takes the focus back.
+  SendIngMessage(false);
 }
 
 void TRZEditorMain::SaveHandedChanges(const std::vector<TRequestChange>& changes, bool hadChanges) {
