@@ -35,7 +35,6 @@ inline constexpr int kDefaultWarningColor = 255;  // red
 struct TRequestChange {
   std::string OldPath;
   std::string NewPath;
-  bool operator==(const TRequestChange&) const = default;
 };
 
 struct TEditorState {

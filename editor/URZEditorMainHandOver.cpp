@@ -28,8 +28,10 @@ bool TRZEditorMain::CopyData(const COPYDATASTRUCT* data) {
 }
 
 bool TRZEditorMain::FreeForRequests() const {
-  // A box or a dialog over the window disables it.
-  return !runningRequest_ && !saving_ && !closing_ && !EditorState().Busy && IsWindowEnabled(Handle());
+  // A box or a dialog over the window disables it; a name being typed into
+  // the tree is the user's.
+  return !runningRequest_ && !saving_ && !closing_ && !EditorState().Busy && IsWindowEnabled(Handle()) &&
+         !TreeView1().IsEditing();
 }
 
 void TRZEditorMain::TakeRequest(const std::string& text) {

@@ -218,17 +218,19 @@ TEST_F(EditorDataSafety, DeleteOfANamelessNewKeywordInTheManagerLeavesItsGroup) 
   HWND dialog = FrontWindow(editor, "通常コマンド設定");
   ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
   Keys(dialog, {VK_MENU, 'X'});
-  if (HWND box = FrontWindow(editor, "", "#32770")) {
+  // A question would be up by now: the key's handling shows it.
+  Settle(manager);
+  if (HWND box = realinput::ShownWindow(GetProcessId(editor), "#32770")) {
     ADD_FAILURE() << "a question came up";
     realinput::Type("y");
     Settle(box);
   }
   ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
-  // Something to save, then Apply.
-  Request("Action=New Keyword=メモ2 Command=memo2.exe ShowDialog=0");
+  // Something of its own to save, then Apply: 電卓 one place down.
+  Request("Action=Select Keyword=道具/電卓");
+  Keys(manager, {VK_MENU, VK_DOWN});
   Apply(manager);
-  // It goes next to the selection, into 道具.
-  ASSERT_TRUE(WaitFor([&] { return Has(Read(Group()), "メモ2\t"); })) << Read(Group());
+  ASSERT_TRUE(WaitFor([&] { return Read(Group()).find("時計\t") < Read(Group()).find("電卓\t"); })) << Read(Group());
   PostMessageA(manager, WM_CLOSE, 0, 0);
   ASSERT_TRUE(Ended(editor));
   EXPECT_TRUE(Has(Read(Items()), "道具\tType=5")) << Read(Items());
@@ -237,8 +239,8 @@ TEST_F(EditorDataSafety, DeleteOfANamelessNewKeywordInTheManagerLeavesItsGroup) 
 
 // A dialog-less New request into the open manager, with a node of 道具
 // selected: the new keyword is named Keyword (Keyword(0) beside one of that
-// name) and Apply stores it with its command. Before, it had no name, Apply
-// stored nothing, and its node stood for 道具.
+// name) and stored with its command. Before, it had no name, Apply stored
+// nothing, and its node stood for 道具.
 TEST_F(EditorDataSafety, ADialoglessNewRequestToTheManagerIsNamedAndStored) {
   WriteTextFile(Group(), "電卓\tType=0\tCommand=calc.exe\r\nKeyword\tType=0\tCommand=old.exe\r\n");
   HANDLE editor = nullptr;
@@ -246,7 +248,6 @@ TEST_F(EditorDataSafety, ADialoglessNewRequestToTheManagerIsNamedAndStored) {
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
   Request("Action=Select Keyword=道具/電卓");
   Request("Action=New Keyword=道具/ Command=hello ShowDialog=0");
-  Apply(manager);
   ASSERT_TRUE(WaitFor([&] { return Has(Read(Group()), "hello"); })) << Read(Group());
   EXPECT_TRUE(Has(Read(Group()), "Keyword(0)\tType=0\tCommand=hello")) << Read(Group());
   EXPECT_TRUE(Has(Read(Group()), "Keyword\tType=0\tCommand=old.exe")) << Read(Group());
@@ -310,10 +311,11 @@ TEST_F(EditorDataSafety, TheManagerKeepsWhatAnotherProgramSavedMeanwhile) {
 
   WriteTextFile(DialogsIni(), "ShowDialogWhenRegist=0\r\nSelectPriority=1\r\nAnalyzeShortCut=0\r\n");
   WriteTextFile(HotKeys(), "*Clear\t2\t76\t0\r\nメモ\t3\t77\t1\r\n道具/電卓\t3\t67\t1\r\n");
-  // A change of the manager's own, applied.
-  Request("Action=New Keyword=メモ2 Command=memo2.exe ShowDialog=0");
+  // A change of the manager's own, applied: メモ one place down.
+  Request("Action=Select Keyword=メモ");
+  Keys(manager, {VK_MENU, VK_DOWN});
   Apply(manager);
-  ASSERT_TRUE(WaitFor([&] { return Has(Read(Items()), "メモ2\t"); })) << Read(Items());
+  ASSERT_TRUE(WaitFor([&] { return Read(Items()).find("道具\t") < Read(Items()).find("メモ\t"); })) << Read(Items());
   EXPECT_EQ(Read(HotKeys()), "*Clear\t2\t76\t0\r\nメモ\t3\t77\t1\r\n道具/電卓\t3\t67\t1\r\n");
 
   PostMessageA(manager, WM_CLOSE, 0, 0);
@@ -377,27 +379,28 @@ TEST_F(EditorDataSafety, ARequestWhileTheManagersDialogIsOpenRunsAfterIt) {
   HWND dialog = FrontWindow(editor, "通常コマンド設定");
   ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
   Request("Action=New Keyword=後から Command=later.exe ShowDialog=0");
-  EXPECT_EQ(FrontWindow(editor, "", "#32770"), nullptr) << "a box came up";
+  // A refusal would be up by now: the hand-over's handling shows it.
+  Settle(manager);
   if (HWND box = realinput::ShownWindow(GetProcessId(editor), "#32770")) {
+    ADD_FAILURE() << "a box came up";
     realinput::Type("{Enter}");
     Settle(box);
   }
   dialog = FrontWindow(editor, "通常コマンド設定");
   ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
   realinput::Type("{Esc}");
-  // The edit's start waits for its request to end.
+  // The edit's start was told at once that its request was taken.
   ASSERT_TRUE(Ended(edit));
   ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
   HWND tree = FindWindowExA(manager, nullptr, "SysTreeView32", nullptr);
   ASSERT_TRUE(WaitFor([&] { return SendMessageA(tree, TVM_GETCOUNT, 0, 0) == 5; })) << "its node comes";
-  Apply(manager);
   EXPECT_TRUE(WaitFor([&] { return Has(Read(Items()), "後から\tType=0"); })) << Read(Items());
   Close(manager, editor);
 }
 
 // Text of several lines handed to the open manager goes through the bulk
 // registration, each line without a dialog: each gets a name of its own and
-// Apply stores them.
+// they are stored.
 TEST_F(EditorDataSafety, BulkRegisteredLinesGetNamesAndAreStored) {
   HANDLE editor = nullptr;
   HWND manager = StartManager(editor);
@@ -414,7 +417,6 @@ TEST_F(EditorDataSafety, BulkRegisteredLinesGetNamesAndAreStored) {
   realinput::Type("{Enter}");
   ASSERT_TRUE(Ended(bulk));
   ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
-  Apply(manager);
   ASSERT_TRUE(WaitFor([&] { return Has(Read(Group()), "beta"); })) << Read(Group());
   const std::string group = Read(Group());
   EXPECT_TRUE(Has(group, "\tCommand=alpha")) << group;

@@ -7,19 +7,12 @@ namespace ui {
 TSendResult SendCopyDataAndWait(HWND target, HWND from, ULONG_PTR dataWord, std::string_view bytes, TCopyDataEnd end,
                                 unsigned timeoutMs) {
   if (!target) return TSendResult::Refused;
-  std::string block(bytes);
-  if (end == TCopyDataEnd::Nul) block.push_back('\0');
-  COPYDATASTRUCT data = {};
-  data.dwData = dataWord;
-  data.cbData = static_cast<DWORD>(block.size());
-  data.lpData = block.empty() ? nullptr : block.data();
   // The receiver may want the foreground for what it was handed (a dialog).
   DWORD pid = 0;
   if (GetWindowThreadProcessId(target, &pid) && pid != GetCurrentProcessId()) AllowSetForegroundWindow(pid);
   DWORD_PTR answer = 0;
   SetLastError(ERROR_SUCCESS);
-  if (SendMessageTimeoutA(target, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&data),
-                          SMTO_NORMAL, timeoutMs, &answer))
+  if (SendCopyDataBlock(target, from, dataWord, bytes, end, SMTO_NORMAL, timeoutMs, answer))
     return answer ? TSendResult::Taken : TSendResult::Refused;
   // A window destroyed before it read the block fails the send at once.
   return GetLastError() == ERROR_TIMEOUT ? TSendResult::NoAnswer : TSendResult::Refused;

@@ -110,9 +110,9 @@ TEST(SendCopyDataAndWait, WaitsForABusyReceiverAndNeverDeliversLate) {
     ui::TSendResult Result;
     int Taken;
   } rows[] = {
-      {"busy, then reads", 1500, TThen::Reads, 5000, ui::TSendResult::Taken, 1},
-      {"busy past the time-out", 1500, TThen::Reads, 300, ui::TSendResult::NoAnswer, 0},
-      {"its window destroyed unread", 800, TThen::Destroys, 5000, ui::TSendResult::Refused, 0},
+      {"busy, then reads", 600, TThen::Reads, 5000, ui::TSendResult::Taken, 1},
+      {"busy past the time-out", 600, TThen::Reads, 200, ui::TSendResult::NoAnswer, 0},
+      {"its window destroyed unread", 400, TThen::Destroys, 5000, ui::TSendResult::Refused, 0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Name);
@@ -127,7 +127,7 @@ TEST(SendCopyDataAndWait, WaitsForABusyReceiverAndNeverDeliversLate) {
       // Reads for a while: a block the sender gave up on must not arrive now.
       const DWORD start = GetTickCount();
       MSG msg;
-      while (GetTickCount() - start < 700) {
+      while (GetTickCount() - start < 300) {
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
         Sleep(10);
       }
