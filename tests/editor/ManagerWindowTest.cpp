@@ -346,6 +346,47 @@ TEST_F(ManagerWindowTest, CopyDataRunsRequestsAndShowsTheWindow) {
   EXPECT_EQ(requests.size(), 3u);
 }
 
+// A request handed over while a dialog of the window is open waits; at the
+// close it runs before the window goes, and one that comes once the close is
+// under way is refused, so that its sender runs it after this program's end.
+TEST_F(ManagerWindowTest, AtTheCloseWaitingRequestsRunAndLaterOnesAreRefused) {
+  std::vector<std::string> requests;
+  TRZEditorMain m([&](TStringIni& request) {
+    requests.push_back(request.Lines.GetText());
+    return false;
+  });
+  m.Show();
+  TestWindow other;
+  EditorState().Busy = true;  // as while a keyword's dialog is open
+  EXPECT_EQ(ui::SendCopyData(m.Handle(), other.hwnd, 1, "Action=Select\r\nKeyWord=メモ帳"), TRUE) << "taken";
+  EXPECT_TRUE(requests.empty()) << "not while the dialog is open";
+  EditorState().Busy = false;
+
+  // A launcher that, told at the close to take the focus back, hands the
+  // closing window a request of its own.
+  static HWND closing = nullptr;
+  static LRESULT refused = -1;
+  closing = m.Handle();
+  refused = -1;
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = [](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (msg != WM_COPYDATA) return DefWindowProcA(w, msg, wp, lp);
+    refused = ui::SendCopyData(closing, w, 1, "Action=Edit\r\nKeyWord=メモ帳");
+    return TRUE;
+  };
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "TZMRTMain";
+  RegisterClassA(&wc);
+  HWND launcher = CreateWindowA("TZMRTMain", "quorvanemain", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1, nullptr, nullptr,
+                                wc.hInstance, nullptr);
+  ASSERT_TRUE(launcher);
+  m.Close();
+  EXPECT_EQ(requests, std::vector<std::string>{"Action=Select\r\nKeyWord=メモ帳\r\n"}) << "the waiting one ran";
+  EXPECT_EQ(refused, FALSE) << "the closing window took a request";
+  DestroyWindow(launcher);
+  UnregisterClassA("TZMRTMain", wc.hInstance);
+}
+
 // ---------------------------------------------------------------------------
 // Requests while the window is open: they work on its tree and its unsaved
 // store; nothing is written before Apply.
