@@ -270,10 +270,12 @@ void TDropFormLite::URLDrop(POINT point, const std::string& address, const std::
 
 void TDropFormLite::CopyDataReceived(ui::TCopyDataEvent& e) {
   std::string text;
-  const bool taken = ui::CopyDataText(reinterpret_cast<const COPYDATASTRUCT*>(e.LParam), text);
+  ui::CopyDataText(reinterpret_cast<const COPYDATASTRUCT*>(e.LParam), text);
   DebugOut().Write("TDropFormLite:MessageSended:").Write(text).WriteLn();
+  // The answer tells the sender that the form took it: a record without text
+  // to read (a second start of the version window) is taken all the same.
   if (onCopyData) onCopyData(text, e.Sender);
-  e.Answer(taken ? TRUE : FALSE);
+  e.Answer(onCopyData ? TRUE : FALSE);
 }
 
 void TDropFormLite::FilesDropped(ui::TDropFilesEvent& e) {

@@ -17,6 +17,7 @@
 #include "ui/controls/Label.h"
 #include "ui/controls/Panel.h"
 #include "ui/exchange/CopyData.h"
+#include "ui/exchange/HandOver.h"
 #include "ui/dialogs/MessageBox.h"
 
 TEditorModeHooks DefaultEditorModeHooks() {
@@ -54,14 +55,59 @@ TModeInstance::~TModeInstance() {
   if (mutex_) CloseHandle(mutex_);
 }
 
-bool HandOverToRunningEditor(const TEditorModeInfo& mode, const TStringList& params) {
-  HWND running = FindWindowA(mode.WindowClass, nullptr);
-  if (!running) return false;
-  // The record is always real, also for the version window that reads
-  // nothing: a null one cannot cross into another process.
-  ui::SendCopyData(running, running, EditorHandOverDataWord(mode.Mode), EditorHandOverText(mode.Mode, params),
-                   ui::TCopyDataEnd::NoNul);
-  return true;
+namespace {
+
+// A second start's hand-over to the running instance of its mode.
+class TEditorHandOver : public ui::IHandOverSteps {
+ public:
+  TEditorHandOver(const TEditorModeInfo& mode, const TStringList& params, std::optional<TModeInstance>& instance)
+      : mode_(mode), text_(EditorHandOverText(mode.Mode, params)), instance_(instance) {}
+  HWND FindReceiver() override { return FindWindowA(mode_.WindowClass, nullptr); }
+  ui::TSendResult Send(HWND receiver, unsigned timeoutMs) override {
+    // The record is always real, also for the version window that reads
+    // nothing: a null one cannot cross into another process.
+    return ui::SendCopyDataAndWait(receiver, receiver, EditorHandOverDataWord(mode_.Mode), text_,
+                                   ui::TCopyDataEnd::NoNul, timeoutMs);
+  }
+  bool TakeOver() override {
+    // The mutex lives while anyone holds it, this start too.
+    instance_.reset();
+    instance_.emplace(mode_);
+    return instance_->First();
+  }
+  DWORD Now() override { return GetTickCount(); }
+  // Starts at the same moment do not try again in step.
+  void Pause(unsigned ms) override { Sleep(ms + GetCurrentProcessId() % 7 * 10); }
+
+ private:
+  const TEditorModeInfo& mode_;
+  std::string text_;
+  std::optional<TModeInstance>& instance_;
+};
+
+}  // namespace
+
+std::string NotTakenSentence(const TEditorModeInfo& mode) {
+  if (mode.Mode == TEditorMode::Manager) return kRequestNotTaken;
+  return std::string(mode.Title) + ui::kNoAnswerSentence;
+}
+
+bool HandOverToRunningEditor(const TEditorModeInfo& mode, const TStringList& params,
+                             std::optional<TModeInstance>& instance, unsigned long patienceMs) {
+  TEditorHandOver steps(mode, params, instance);
+  switch (ui::HandOver(steps, patienceMs)) {
+    case ui::THandOver::Delivered:
+      DebugOut().Write("QVEditor.HandOver: ").Write(mode.WindowClass).Write(" told").WriteLn();
+      return false;
+    case ui::THandOver::RunHere:
+      DebugOut().Write("QVEditor.HandOver: ").Write(mode.WindowClass).Write(" gone, run here").WriteLn();
+      return true;
+    case ui::THandOver::NotTaken:
+      break;
+  }
+  DebugOut().Write("QVEditor.HandOver: ").Write(mode.WindowClass).Write(" not taken").WriteLn();
+  ui::ShowMessageBox(nullptr, ui::NotTakenText(NotTakenSentence(mode), params), "quorvane", MB_OK | MB_ICONWARNING);
+  return false;
 }
 
 namespace {
@@ -136,31 +182,6 @@ void RunManagerMode(const TStringList& params, const TEditorModeHooks& hooks, ui
 
 }  // namespace
 
-bool HandOverRequest(const TEditorModeInfo& mode, const TStringList& params, std::optional<TModeInstance>& instance,
-                     DWORD patienceMs) {
-  // Between two windows of the running editor, and while it ends, nothing
-  // takes a request: wait for its next window, or for its end and run the
-  // request here.
-  const DWORD start = GetTickCount();
-  for (;;) {
-    if (HandOverToRunningEditor(mode, params)) {
-      DebugOut().Write("QVEditor.HandOver: ").Write(mode.WindowClass).Write(" told").WriteLn();
-      return false;
-    }
-    if (GetTickCount() - start >= patienceMs) break;
-    // The mutex lives while anyone holds it, this start too.
-    instance.reset();
-    Sleep(50 + GetCurrentProcessId() % 7 * 10);
-    instance.emplace(mode);
-    if (instance->First()) return true;
-  }
-  DebugOut().Write("QVEditor.HandOver: ").Write(mode.WindowClass).Write(" not found").WriteLn();
-  std::string text = kRequestNotTaken;
-  for (const std::string& line : params) text += "\r\n" + line;
-  ui::ShowMessageBox(nullptr, text, "quorvane", MB_OK | MB_ICONWARNING);
-  return false;
-}
-
 int RunEditorStartup(const TStringList& params, const TEditorModeHooks& hooks) {
   DebugOut().Write("QVEditor.Intialize").WriteLn();
   DebugOut().Write(EditorParamLogText(params));
@@ -171,13 +192,7 @@ int RunEditorStartup(const TStringList& params, const TEditorModeHooks& hooks) {
 
   const TEditorModeInfo& mode = EditorModeOf(params);
   std::optional<TModeInstance> instance(std::in_place, mode);
-  if (!instance->First() && mode.Mode == TEditorMode::Manager) {
-    if (!HandOverRequest(mode, params, instance)) return 0;
-  } else if (!instance->First()) {
-    const bool sent = HandOverToRunningEditor(mode, params);
-    DebugOut().Write("QVEditor.HandOver: ").Write(mode.WindowClass).Write(sent ? " told" : " not found").WriteLn();
-    return 0;
-  }
+  if (!instance->First() && !HandOverToRunningEditor(mode, params, instance)) return 0;
 
   ui::TApplication app;
   app.SetTitle(mode.Title);

@@ -6,10 +6,12 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "core/text/StringIni.h"
 #include "core/text/StringList.h"
 #include "editor/EditorModes.h"
+#include "ui/exchange/HandOver.h"
 
 struct TEditorModeHooks {
   // The settings window for the program's parameters, until it closes.
@@ -39,19 +41,19 @@ class TModeInstance {
   bool first_ = false;
 };
 
-// Hands the parameters to the running window of the mode (found by class);
-// false when there is none, and then nothing is sent.
-bool HandOverToRunningEditor(const TEditorModeInfo& mode, const TStringList& params);
-
 // What a keyword request start tells when the running editor took nothing.
 inline constexpr char kRequestNotTaken[] = "キーワードの編集中のため、次の要求を受け付けられませんでした:";
+// The sentence a second start of the mode tells when nothing took it.
+std::string NotTakenSentence(const TEditorModeInfo& mode);
 
-// A second keyword-manager start: hands the request to the running editor's
-// window, waiting up to patienceMs while it has none. True when the running
-// editor ended meanwhile and instance now holds the mode for this start; false
-// when handed over, or, after telling the user, when nothing took it.
-bool HandOverRequest(const TEditorModeInfo& mode, const TStringList& params, std::optional<TModeInstance>& instance,
-                     unsigned long patienceMs = 10000);
+// A second start of a mode: hands the parameters to the running window of the
+// mode (found by class), waiting up to patienceMs while it is busy or has no
+// window. True when the running instance ended meanwhile and instance now
+// holds the mode for this start; false when handed over, or, after telling
+// the user, when nothing took it.
+bool HandOverToRunningEditor(const TEditorModeInfo& mode, const TStringList& params,
+                             std::optional<TModeInstance>& instance,
+                             unsigned long patienceMs = ui::kHandOverPatienceMs);
 
 // The whole start-up, after the log is on: returns the exit code.
 int RunEditorStartup(const TStringList& params, const TEditorModeHooks& hooks);

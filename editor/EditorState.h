@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/text/StringIni.h"
 #include "core/text/StringList.h"
@@ -28,6 +29,13 @@ inline constexpr char kDialogsFileName[] = "Dialogs.ini";
 inline constexpr char kHotKeyFileName[] = "ShortCut.txt";
 inline constexpr char kSettingsFileName[] = "quorvane.ini";
 inline constexpr int kDefaultWarningColor = 255;  // red
+
+// A change a request made in the manager window's store: a new keyword has
+// no old path, a deleted one no new path.
+struct TRequestChange {
+  std::string OldPath;
+  std::string NewPath;
+};
 
 struct TEditorState {
   // The user data folder, the Items folder and the main folder, each with a trailing "\".
@@ -53,13 +61,27 @@ struct TEditorState {
   TDeleteItemHook DeleteItem;
   // The keyword manager window while it is open.
   IRequestWindow* Window = nullptr;
+  // What requests changed in the window's store, in order, since the window
+  // last took them (a request another program handed over is saved alone).
+  std::vector<TRequestChange> RequestChanges;
   // Set when the settings window has written Dialogs.ini itself: the program
   // end then leaves the file as it is.
   bool DialogsDetached = false;
 
+  // Items folders the data left by a shared-data switch while this program
+  // ran (each with a trailing "\").
+  std::vector<std::string> MovedFrom;
+
   // Takes the folders of the layout and reads Dialogs.ini, ShortCut.txt and
   // the warning colour of quorvane.ini; a missing file leaves its defaults.
   void Load(const TFilePaths& paths);
+  // After a shared-data switch the layout names another data folder, into
+  // which the switch copied the data: the folders become it, and what the
+  // stores hold in hand is saved there. Call it before each save; true when
+  // the folders moved.
+  bool FollowDataFolder();
+  // A store that still works in a folder the data left works in the current one.
+  void Follow(TKeyWordManager& store) const;
   // Writes the Dialogs store's changes back (at program end).
   // Both are false when the file could not be written (another program held
   // the data folder past the wait): the changes stay for the next save.

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "core/log/Debug_Unit.h"
 #include "core/expand/ExpandEnvStrings.h"
 #include "core/files/FileIO.h"
@@ -22,6 +24,7 @@
 #include "ui/base/ActionList.h"
 #include "ui/base/Application.h"
 #include "ui/exchange/CopyData.h"
+#include "ui/exchange/HandOver.h"
 #include "ui/dialogs/MessageBox.h"
 
 namespace {
@@ -61,7 +64,27 @@ void TEditorState::Load(const TFilePaths& paths) {
   }
 }
 
+bool TEditorState::FollowDataFolder() {
+  TFilePaths& paths = FilePathsInstance();
+  // Only a state that works in the layout's folders follows it.
+  if (!sjis::EqualsIgnoreCase(UserDir, WithBackslash(paths.UserDir))) return false;
+  if (sjis::EqualsIgnoreCase(WithBackslash(paths.GetUserDir()), UserDir)) return false;
+  paths.SetMainDir(paths.MainDir);
+  DebugOut().Write("TEditorState.FollowDataFolder: ").Write(paths.UserDir).WriteLn();
+  MovedFrom.push_back(ItemsDir);
+  UserDir = WithBackslash(paths.UserDir);
+  ItemsDir = WithBackslash(paths.ItemsDir);
+  return true;
+}
+
+void TEditorState::Follow(TKeyWordManager& store) const {
+  for (const std::string& left : MovedFrom)
+    if (sjis::EqualsIgnoreCase(store.ItemsFolder(), left)) return store.MoveToFolder(ItemsDir);
+}
+
 bool TEditorState::SaveDialogs() {
+  fileio::TFolderLock lock(UserDir);
+  FollowDataFolder();
   std::string written;
   if (!sharedsave::SaveChanges(UserFile(kDialogsFileName), DialogsAsRead, Dialogs.Lines.GetText(),
                                sharedsave::NameKey, written))
@@ -232,22 +255,43 @@ std::vector<TNotifyTarget> ReadNotifyTargets(const std::string& text) {
   return targets;
 }
 
+std::vector<HWND> NoticeTargets() {
+  std::vector<HWND> targets;
+  auto add = [&](HWND w) {
+    if (w && std::find(targets.begin(), targets.end(), w) == targets.end()) targets.push_back(w);
+  };
+  // The launcher whatever notify.txt says: a start of the editor that the
+  // launcher did not make (a start-menu link) finds no line of it there.
+  add(FindLauncherWindow());
+  std::string text;
+  if (fileio::ReadWholeFile(ProgramFolder() + "notify.txt", text))
+    for (const TNotifyTarget& t : ReadNotifyTargets(text)) add(FindWindowA(t.ClassName.c_str(), t.Caption.c_str()));
+  return targets;
+}
+
 void SaveAndNotify(TKeyWordManager& manager) {
   TEditorState& state = EditorState();
-  try {
-    manager.Save();
-  } catch (const std::exception& e) {
-    DebugOut().Write("URZEditorMain.SaveAndNotify:").Write(e.what()).WriteLn();
-    ui::ShowMessageBox(ApplicationWindow(), "キーワードデータ保存失敗", "quorvane", MB_OK);
-  }
-  state.SaveHotKeys();
-  std::string text;
-  if (fileio::ReadWholeFile(ProgramFolder() + "notify.txt", text)) {
-    const std::string notice = ReloadNotice(state.OldItem, state.NewItem);
-    for (const TNotifyTarget& t : ReadNotifyTargets(text)) {
-      HWND target = FindWindowA(t.ClassName.c_str(), t.Caption.c_str());
-      if (target) ui::SendCopyData(target, ApplicationWindow(), 1, notice);
+  bool failed = false;
+  {
+    // Under the data folder's lock: a shared-data switch copying it is done
+    // first, and then the save goes to the new folder.
+    fileio::TFolderLock lock(state.UserDir);
+    state.FollowDataFolder();
+    state.Follow(manager);
+    try {
+      manager.Save();
+    } catch (const std::exception& e) {
+      DebugOut().Write("URZEditorMain.SaveAndNotify:").Write(e.what()).WriteLn();
+      failed = true;
     }
+    state.SaveHotKeys();
+  }
+  if (failed) ui::ShowMessageBox(ApplicationWindow(), "キーワードデータ保存失敗", "quorvane", MB_OK);
+  const std::string notice = ReloadNotice(state.OldItem, state.NewItem);
+  for (HWND target : NoticeTargets()) {
+    // A receiver that is busy gets it once it reads its queue again.
+    if (ui::SendCopyDataAndWait(target, ApplicationWindow(), 1, notice) != ui::TSendResult::Taken)
+      DebugOut().Write("URZEditorMain.SaveAndNotify: a notice was not taken").WriteLn();
   }
   Sleep(100);
   if (HWND app = ApplicationWindow()) ForceForegroundWindow(app);
@@ -541,6 +585,11 @@ class TRequestRun {
   void Delete();
   bool Finish();
   void NotFound() { ShowWarning(topMost_, "該当するキーワードはありません  " + keyword_); }
+  // A change made in the window's store, for the window to save when another
+  // program handed the request over.
+  void Changed(const std::string& oldPath, const std::string& newPath) {
+    state_.RequestChanges.push_back({oldPath, newPath});
+  }
   int DialogsValue(const char* key, int def) const { return state_.Dialogs.ReadInteger(key, def); }
 
   TStringIni& request_;
@@ -590,7 +639,11 @@ void TRequestRun::ChangeToGroup() {
       return;
     }
     if (!window_->SelectAndShow(keyword_)) return NotFound();
+    std::unique_ptr<TKeyWordX> before = manager_->FindKeyWord(keyword_);
+    const bool wasGroup = before && before->GetType() == kTypeGroup;
     window_->RunGroupAction();
+    std::unique_ptr<TKeyWordX> after = manager_->FindKeyWord(keyword_);
+    if (!wasGroup && after && after->GetType() == kTypeGroup) Changed(keyword_, keyword_);
     return;
   }
   std::unique_ptr<TKeyWordX> item = manager_->FindKeyWord(keyword_);
@@ -664,10 +717,13 @@ void TRequestRun::Edit() {
       else if (fileio::DirectoryExists(command_))
         item->Data()->WriteString("dir", command_);
     }
-    if (!window_->RunEditAction()) {
+    if (window_->RunEditAction()) {
+      Changed(item->GetKeyWord(), window_->SelectedPath());
+    } else if (std::unique_ptr<TKeyWordX> still = manager_->FindKeyWord(keyword_); still && still->Data()) {
       // The dialog may have deleted the item: only a live one gets its lines back.
-      if (std::unique_ptr<TKeyWordX> still = manager_->FindKeyWord(keyword_); still && still->Data())
-        still->Data()->Lines = kept;
+      still->Data()->Lines = kept;
+    } else if (!still) {
+      Changed(item->GetKeyWord(), std::string());
     }
     window_->SelectAndShow(keyword_);
     return;
@@ -728,7 +784,8 @@ void TRequestRun::New() {
   if (!item) return;
   const bool show = request_.ReadBool("ShowDialog", true) && DialogsValue("ShowDialogWhenRegist", 1) != 0;
   if (window_) {
-    window_->PlaceNewItem(std::move(item), show);
+    const std::string placed = window_->PlaceNewItem(std::move(item), show);
+    if (!placed.empty()) Changed(std::string(), placed);
     return;
   }
   if (!show) {
@@ -765,7 +822,9 @@ void TRequestRun::Delete() {
   if (window_) {
     // The tree finds "g/" as g; a path without a name names no keyword to delete.
     if (!NamesKeyword(keyword_) || !window_->SelectAndShow(keyword_)) return NotFound();
+    const std::string path = window_->SelectedPath();
     window_->RunDeleteAction();
+    if (!path.empty() && !manager_->Exists(path)) Changed(path, std::string());
     state_.NewItem.clear();
     return;
   }

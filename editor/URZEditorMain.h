@@ -50,9 +50,11 @@ class IRequestWindow {
   virtual void RunDeleteAction() = 0;
   virtual void RunGroupAction() = 0;
   // Places a new item in the tree next to the selected node (with no
-  // selection, in the item's own group) and runs its dialog when asked;
-  // false when the dialog was cancelled.
-  virtual bool PlaceNewItem(std::unique_ptr<TKeyWordX> item, bool showDialog) = 0;
+  // selection, in the item's own group) and runs its dialog when asked; the
+  // path it got, or none when the dialog was cancelled.
+  virtual std::string PlaceNewItem(std::unique_ptr<TKeyWordX> item, bool showDialog) = 0;
+  // The keyword of the selected node; none without one.
+  virtual std::string SelectedPath() = 0;
 };
 
 // A beep and a modal warning box with OK. topMost is the calling window's
@@ -60,9 +62,10 @@ class IRequestWindow {
 // top-most band, and it comes back unless the action was switched meanwhile.
 void ShowWarning(ui::TAction* topMost, const std::string& text);
 
-// Saves the keyword store and the hotkey lines, then tells the windows that
-// notify.txt (beside the editor program) lists to reload, naming the changed
-// items (OldItem, NewItem), and brings the editor to the front again.
+// Saves the keyword store and the hotkey lines, then tells the launcher and
+// the windows that notify.txt (beside the editor program) lists to reload,
+// naming the changed items (OldItem, NewItem), and brings the editor to the
+// front again.
 void SaveAndNotify(TKeyWordManager& manager);
 
 // The reload notice for the windows of notify.txt, NUL included.
@@ -76,6 +79,9 @@ std::vector<TNotifyTarget> ReadNotifyTargets(const std::string& text);
 
 // The launcher's window, found by its class and caption; none when it does not run.
 struct HWND__* FindLauncherWindow();
+// The windows a save tells to reload, each once: the launcher, and the
+// windows that notify.txt (beside the editor program) lists.
+std::vector<struct HWND__*> NoticeTargets();
 
 // Tells a visible launcher window (or with force any launcher window) to
 // take the focus back.
@@ -115,6 +121,12 @@ bool EditItemDialog(ui::TAction* topMost, std::unique_ptr<TKeyWordX>& item, bool
 // True when path ends in a name: "a/" and "" name no keyword of their own,
 // only the group above (or the root), which no delete may take for them.
 bool NamesKeyword(const std::string& path);
+
+// Makes in `to` the changes a request made in `from` (the manager window's
+// store): new and changed keywords with their data, renames, groups made of
+// items and deletions. Keyword references take the ids of `to`. A keyword
+// whose group `to` does not have (an unsaved group of the window) is left out.
+void ReplayRequestChanges(TKeyWordManager& from, TKeyWordManager& to, const std::vector<TRequestChange>& changes);
 
 // The name a new keyword gets when it is placed without a dialog and has none.
 inline constexpr char kUnnamedKeyword[] = "Keyword";
@@ -240,7 +252,8 @@ class TRZEditorMain : public TDropFormLite, private IRequestWindow {
   bool RunEditAction() override;
   void RunDeleteAction() override { DeleteActionExecute(); }
   void RunGroupAction() override { ChangeToGroupExecute(); }
-  bool PlaceNewItem(std::unique_ptr<TKeyWordX> item, bool showDialog) override;
+  std::string PlaceNewItem(std::unique_ptr<TKeyWordX> item, bool showDialog) override;
+  std::string SelectedPath() override;
 
   void BindEditActions();
   // The keyword of a node; none for a node without a name (its path would
@@ -253,12 +266,21 @@ class TRZEditorMain : public TDropFormLite, private IRequestWindow {
   void LoadImages();
   void ApplyPlacement();
   void FillPanel(TKeyWordX* item);
-  void CopyData(const std::string& text, bool hasRequest);
-  // Runs a handed-over request now, or keeps it until the dialog or the
-  // request at hand is done: a request that comes meanwhile would be refused.
+  // What another program hands the window (URZEditorMainHandOver.cpp); false
+  // when it is not taken (the window is closing).
+  bool CopyData(const COPYDATASTRUCT* data);
+  // Runs a handed-over request now, or keeps it until the window is free of
+  // the request at hand, a dialog, a box or a save.
   void TakeRequest(const std::string& text);
+  bool FreeForRequests() const;
   void RunWaitingRequest();
+  // At the close: what was taken and not run yet runs before the window goes.
+  void RunWaitingRequestsNow();
   void RunRequest(const std::string& text);
+  // A request of another program: run, and what it changed saved at once
+  // without the window's own unsaved changes.
+  void RunHandedRequest(const std::string& text);
+  void SaveHandedChanges(const std::vector<TRequestChange>& changes, bool hadChanges);
   void ZOrderChange();
   void ActionList1Update();
   void TestRun();
@@ -290,6 +312,9 @@ class TRZEditorMain : public TDropFormLite, private IRequestWindow {
   std::deque<std::string> waitingRequests_;
   ui::TTimer waitingTimer_{100};
   bool runningRequest_ = false;
+  // While a save lets messages through, and from the close on.
+  bool saving_ = false;
+  bool closing_ = false;
   std::unique_ptr<TKeyWordManager> manager_;
   std::unique_ptr<TKeyWordX> current_;
   bool modified_ = false;

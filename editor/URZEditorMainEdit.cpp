@@ -167,9 +167,14 @@ bool TRZEditorMain::RunEditAction() {
   return editConfirmed_;
 }
 
-bool TRZEditorMain::PlaceNewItem(std::unique_ptr<TKeyWordX> item, bool showDialog) {
+std::string TRZEditorMain::PlaceNewItem(std::unique_ptr<TKeyWordX> item, bool showDialog) {
   ui::TTreeNode* anchor = current_ ? TreeView1().Selected() : nullptr;
   // Without a selection the item stays in its own group.
   if (!anchor && !item->Folder.empty()) anchor = FindNode(item->Folder);
-  return EditItem(item, anchor, showDialog);
+  if (!EditItem(item, anchor, showDialog)) return std::string();
+  return item->GetKeyWord();
+}
+
+std::string TRZEditorMain::SelectedPath() {
+  return current_ && TreeView1().Selected() ? current_->GetKeyWord() : std::string();
 }

@@ -105,10 +105,7 @@ void TRZEditorMain::FormCreate() {
   ItemIcon().OnMouseUp = [this](ui::TMouseEvent&) { TestRun(); };
 
   OnCopyData = [this](ui::TCopyDataEvent& e) {
-    std::string text;
-    const bool request = ui::CopyDataText(reinterpret_cast<const COPYDATASTRUCT*>(e.LParam), text);
-    CopyData(text, request);
-    e.Answer(TRUE);
+    e.Answer(CopyData(reinterpret_cast<const COPYDATASTRUCT*>(e.LParam)) ? TRUE : FALSE);
   };
 
   okAction_.OnExecute = [this] { OKActionExecute(); };
@@ -221,51 +218,6 @@ void TRZEditorMain::TestRun() {
   if (!current_) return;
   // Without the launcher's host interfaces: system commands and groups do nothing.
   current_->RunCommand();
-}
-
-void TRZEditorMain::CopyData(const std::string& text, bool hasRequest) {
-  if (!hasRequest) {
-    Show();
-    ForceForegroundWindow(Handle());
-    return;
-  }
-  TakeRequest(text);
-}
-
-void TRZEditorMain::TakeRequest(const std::string& text) {
-  if (runningRequest_ || EditorState().Busy || !waitingRequests_.empty()) {
-    waitingRequests_.push_back(text);
-    waitingTimer_.OnTimer = [this] { RunWaitingRequest(); };
-    waitingTimer_.SetEnabled(true);
-    return;
-  }
-  RunRequest(text);
-}
-
-void TRZEditorMain::RunWaitingRequest() {
-  if (runningRequest_ || EditorState().Busy) return;
-  if (waitingRequests_.empty()) {
-    waitingTimer_.SetEnabled(false);
-    return;
-  }
-  const std::string text = std::move(waitingRequests_.front());
-  waitingRequests_.pop_front();
-  RunRequest(text);
-}
-
-void TRZEditorMain::RunRequest(const std::string& text) {
-  TStringIni request;
-  request.Lines.SetText(text);
-  bool front = false;
-  {
-    runningRequest_ = true;
-    auto done = core::ScopeExit([this] { runningRequest_ = false; });
-    front = runRequest_ && runRequest_(request);
-  }
-  if (front) {
-    Show();
-    ForceForegroundWindow(Handle());
-  }
 }
 
 void TRZEditorMain::ActionList1Update() {
@@ -468,8 +420,12 @@ void TRZEditorMain::HelpActionExecute() {
 }
 
 void TRZEditorMain::ApplyActionExecute() {
-  SaveAndNotify(*manager_);
+  // The save lets messages through: requests wait for its end, and a change
+  // made meanwhile marks the window again.
+  saving_ = true;
+  auto done = core::ScopeExit([this] { saving_ = false; });
   modified_ = false;
+  SaveAndNotify(*manager_);
 }
 
 void TRZEditorMain::OKActionExecute() {
@@ -484,6 +440,9 @@ void TRZEditorMain::OKActionExecute() {
 void TRZEditorMain::CancelActionExecute() { Close(); }
 
 void TRZEditorMain::FormClose() {
+  // Their senders were told they were taken; from now on nothing is.
+  RunWaitingRequestsNow();
+  closing_ = true;
   // Minimised or maximised, the place to come back to is the restored one.
   const RECT r = RestoredBounds(Handle(), Bounds());
   TStringIni& dialogs = EditorState().Dialogs;

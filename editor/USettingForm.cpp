@@ -24,6 +24,7 @@
 #include "ui/base/Application.h"
 #include "ui/controls/Button.h"
 #include "ui/exchange/CopyData.h"
+#include "ui/exchange/HandOver.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/CheckListBox.h"
 #include "ui/controls/ComboBox.h"
@@ -916,6 +917,14 @@ void TRZSettingMain::Button1Click() {
 
 void TRZSettingMain::Button2Click() { Close(); }
 
+void TRZSettingMain::TellLauncherToReload() {
+  if (HWND launcher = FindLauncherMainWindow()) {
+    DebugOut().Write("USettingForm.SendMessage:").WriteInt(reinterpret_cast<INT_PTR>(launcher)).WriteLn();
+    DebugOut().Write(std::string(kReLoad) + "\r\n").WriteLn();
+    ui::SendCopyDataAndWait(launcher, Handle(), 1, kReLoad);  // with its NUL: 8 bytes; a busy launcher gets it too
+  }
+}
+
 void TRZSettingMain::Button11Click() {
   if (closed_) return;
   fileio::ForceDirectories(settings_->DataFolder);
@@ -937,11 +946,7 @@ void TRZSettingMain::Button11Click() {
   if (services_.DetachEditorDialogs) services_.DetachEditorDialogs();
   const bool saved = SaveOrAskAgain(Handle(), dataFolder_, [this] { return SaveStores(); });
 
-  if (HWND launcher = FindLauncherMainWindow()) {
-    DebugOut().Write("USettingForm.SendMessage:").WriteInt(reinterpret_cast<INT_PTR>(launcher)).WriteLn();
-    DebugOut().Write(std::string(kReLoad) + "\r\n").WriteLn();
-    ui::SendCopyData(launcher, Handle(), 1, kReLoad);  // with its NUL: 8 bytes
-  }
+  TellLauncherToReload();
 
   ApplyButton().SetEnabled(!saved);
   SetCaption(caption);

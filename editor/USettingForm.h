@@ -203,7 +203,12 @@ class TRZSettingMain : public TDropFormLite {
   // data folder's switch (false when it failed and the old folder stays),
   // its marker file and the shortcut files.
   bool SwitchSharedDataFolder();
+  // The old folder's data (or the shipped ones) into the new folder; true
+  // when the new folder then holds them.
+  bool CopyDataFolder(const std::string& from, const std::string& to);
   void WriteSharedDataMarker();
+  // "/ReLoad" to a running launcher.
+  void TellLauncherToReload();
   void WriteShortcutFiles();
 
  private:

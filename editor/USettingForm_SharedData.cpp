@@ -42,28 +42,22 @@ void TRZSettingMain::CheckBox1Click(const TSettingRow& row) {
 // launcher's next start a first run.
 bool TRZSettingMain::SwitchSharedDataFolder() {
   if (shared_ == sharedAtOpen_) return true;
-  try {
-    keywords_->Save();
-  } catch (...) {
-    LogSwallowed("USettingForm.SwitchSharedDataFolder");
-  }
-  keywords_.reset();
   const std::string from = dataFolderAtOpen_, to = settings_->DataFolder;
-  const std::string files = mainFolder_ + "Files\\";
-  bool copied = true;
-  bool itemsExpected = false;
-  if (!fileio::DirectoryExists(to)) {
-    copied = false;  // Apply could not make it (a file stands there): nothing is copied over it
-  } else if (fileio::DirectoryExists(from + "\\Items")) {
-    itemsExpected = true;
-    copied = ShellCopyFiles(Handle(), from + "\\*.*", to);
-  } else if (fileio::DirectoryExists(files + "Items")) {
-    itemsExpected = true;
-    copied = ShellCopyFiles(Handle(), files + "Items", to);
-    if (copied && !fileio::DirectoryExists(from + "\\Icons") && fileio::DirectoryExists(files + "Icons"))
-      copied = ShellCopyFiles(Handle(), files + "Icons", to);
+  bool ok = false;
+  {
+    // The running programs save under the old folder's lock and look for the
+    // marker first: none saves there between the copy and the marker, and
+    // after it each follows the marker to the new folder.
+    fileio::TFolderLock lock(from);
+    try {
+      keywords_->Save();
+    } catch (...) {
+      LogSwallowed("USettingForm.SwitchSharedDataFolder");
+    }
+    keywords_.reset();
+    ok = CopyDataFolder(from, to);
+    if (ok) WriteSharedDataMarker();
   }
-  const bool ok = copied && fileio::DirectoryExists(to) && (!itemsExpected || fileio::DirectoryExists(to + "\\Items"));
 
   if (!ok) {
     // Everything stays with the old folder, as if the box had not been changed.
@@ -83,6 +77,8 @@ bool TRZSettingMain::SwitchSharedDataFolder() {
   keywords_ = std::make_unique<TKeyWordManager>(to + "\\Items", mainFolder_);
   dataFolder_ = dataFolderAtOpen_ = to;
   sharedAtOpen_ = shared_;
+  // The launcher moves now, not after the box below.
+  TellLauncherToReload();
   const std::string name = sjis::ExtractFileName(to);
   ui::ShowMessageBox(Handle(),
                      "データ保存フォルダが変更されました\r\n\r\n\r\n各種設定、データは\r\n\r\n"
@@ -90,6 +86,24 @@ bool TRZSettingMain::SwitchSharedDataFolder() {
                      "データのバックアップを取る際には「" + name + "」フォルダごと保存してください",
                      kMessageCaption, MB_OK);
   return true;
+}
+
+bool TRZSettingMain::CopyDataFolder(const std::string& from, const std::string& to) {
+  const std::string files = mainFolder_ + "Files\\";
+  bool copied = true;
+  bool itemsExpected = false;
+  if (!fileio::DirectoryExists(to)) {
+    copied = false;  // Apply could not make it (a file stands there): nothing is copied over it
+  } else if (fileio::DirectoryExists(from + "\\Items")) {
+    itemsExpected = true;
+    copied = ShellCopyFiles(Handle(), from + "\\*.*", to);
+  } else if (fileio::DirectoryExists(files + "Items")) {
+    itemsExpected = true;
+    copied = ShellCopyFiles(Handle(), files + "Items", to);
+    if (copied && !fileio::DirectoryExists(from + "\\Icons") && fileio::DirectoryExists(files + "Icons"))
+      copied = ShellCopyFiles(Handle(), files + "Icons", to);
+  }
+  return copied && fileio::DirectoryExists(to) && (!itemsExpected || fileio::DirectoryExists(to + "\\Items"));
 }
 
 void TRZSettingMain::WriteSharedDataMarker() {

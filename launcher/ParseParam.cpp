@@ -76,6 +76,10 @@ std::string TParamParser::JoinSwitches(const TStringList& lines) {
   return text;
 }
 
+bool TParamParser::AsksForResult(const TStringList& lines) {
+  return lines.IndexOf("/getUserDir") >= 0 || lines.IndexOf("/getCurrentDir") >= 0;
+}
+
 void TParamParser::Parse(const TStringList* lines, uintptr_t sender) {
   if (!lines) {
     owner_->ActivateWindow();

@@ -58,6 +58,9 @@ class TParamParser {
 
   // The blank-joined form of PendingText.
   static std::string JoinSwitches(const TStringList& lines);
+  // Whether the lines ask for a result ("/getUserDir", "/getCurrentDir"),
+  // which a sender may wait for in its send.
+  static bool AsksForResult(const TStringList& lines);
 
  private:
   // One call's view of its lines: the key view (name=value lines, values read

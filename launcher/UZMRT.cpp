@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/expand/Basic_Env_Handler.h"
+#include "core/expand/ExpandEnvStrings.h"
 #include "core/system/AppFlags.h"
 #include "core/system/ScopeGuard.h"
 #include "core/log/Debug_Unit.h"
@@ -33,6 +34,7 @@
 #include "launcher/Taskbar.h"
 #include "launcher/WindowUtils.h"
 #include "ui/exchange/CopyData.h"
+#include "ui/exchange/HandOver.h"
 #include "ui/base/Application.h"
 #include "ui/dialogs/MessageBox.h"
 
@@ -69,9 +71,63 @@ bool HandOverToRunningLauncher(const TStringList& lines, int argumentCount) {
   HWND target = FindWindowA(kLauncherClassName, nullptr);
   if (!target) return false;
   // The text carries its own NUL.
-  ui::SendCopyData(target, nullptr, static_cast<ULONG_PTR>(argumentCount), BuildHandOverText(lines),
-                   ui::TCopyDataEnd::NoNul);
-  return true;
+  return ui::SendCopyDataAndWait(target, nullptr, static_cast<ULONG_PTR>(argumentCount), BuildHandOverText(lines),
+                                 ui::TCopyDataEnd::NoNul) == ui::TSendResult::Taken;
+}
+
+namespace {
+
+class TLauncherHandOver : public ui::IHandOverSteps {
+ public:
+  TLauncherHandOver(const TStringList& lines, int argumentCount, core::TUniqueKernelHandle& mutex)
+      : text_(BuildHandOverText(lines)), word_(static_cast<ULONG_PTR>(argumentCount)), mutex_(mutex) {}
+  HWND FindReceiver() override { return FindWindowA(kLauncherClassName, nullptr); }
+  ui::TSendResult Send(HWND receiver, unsigned timeoutMs) override {
+    return ui::SendCopyDataAndWait(receiver, nullptr, word_, text_, ui::TCopyDataEnd::NoNul, timeoutMs);
+  }
+  bool TakeOver() override {
+    // Not owned, as the first start's: it only tells later starts that one runs.
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, kLauncherMutexName);
+    const DWORD error = GetLastError();
+    if (!mutex || error == ERROR_ALREADY_EXISTS) {
+      if (mutex) CloseHandle(mutex);
+      return false;
+    }
+    mutex_.reset(mutex);
+    return true;
+  }
+  DWORD Now() override { return GetTickCount(); }
+  void Pause(unsigned ms) override { Sleep(ms + GetCurrentProcessId() % 7 * 10); }
+
+ private:
+  std::string text_;
+  ULONG_PTR word_;
+  core::TUniqueKernelHandle& mutex_;
+};
+
+}  // namespace
+
+bool StartsInPlaceOfRunningLauncher(const TStringList& lines, int argumentCount, core::TUniqueKernelHandle& mutex) {
+  if (argumentCount == 0) {
+    // Nothing to hand over: the running launcher ignores a data word of 0.
+    if (HWND target = FindWindowA(kLauncherClassName, nullptr))
+      ui::SendCopyData(target, nullptr, 0, BuildHandOverText(lines), ui::TCopyDataEnd::NoNul);
+    return false;
+  }
+  TLauncherHandOver steps(lines, argumentCount, mutex);
+  switch (ui::HandOver(steps)) {
+    case ui::THandOver::Delivered:
+      return false;
+    case ui::THandOver::RunHere:
+      DebugOut().Write("quorvane.HandOver: the running launcher has gone").WriteLn();
+      return true;
+    case ui::THandOver::NotTaken:
+      break;
+  }
+  DebugOut().Write("quorvane.HandOver: not taken").WriteLn();
+  ui::ShowMessageBox(nullptr, ui::NotTakenText(std::string(kLauncherTitle) + ui::kNoAnswerSentence, lines),
+                     kLauncherTitle, MB_OK | MB_ICONWARNING);
+  return false;
 }
 
 void PlainShellOpen(HWND owner, const std::string& verb, const std::string& file, const std::string& params,
@@ -345,6 +401,7 @@ void TZMRTMain::Load(bool reread) {
   }
   dragging_ = false;
 
+  FollowDataFolder();
   UserDir = FilePathsInstance().UserDir;
   if (Data) Data->SetDataDir(UserDir);
   else Data = std::make_unique<TZMRTData>(UserDir);
@@ -553,17 +610,34 @@ void TZMRTMain::FormClose() {
 
 // ---- Requests from the switch parser --------------------------------------
 
+void TZMRTMain::FollowDataFolder() {
+  TFilePaths& paths = FilePathsInstance();
+  // Only a window that works in the layout's folder follows it.
+  if (!sjis::EqualsIgnoreCase(UserDir, paths.UserDir)) return;
+  if (sjis::EqualsIgnoreCase(paths.GetUserDir(), paths.UserDir)) return;
+  paths.SetMainDir(paths.MainDir);
+  DebugOut().Write("TZMRTMain.FollowDataFolder: ").Write(paths.UserDir).WriteLn();
+  UserDir = paths.UserDir;
+  SetIgnoreFileFolder(UserDir);
+  if (Data) Data->SetDataDir(UserDir);
+  if (KeyWordManager) KeyWordManager->MoveToFolder(paths.ItemsDir);
+}
+
 void TZMRTMain::CopyDataReceived(TEasyCopyDataHandler* handler, const std::string& text, HWND sender) {
   DebugOut().Write("TZMRTMain.CopyDataReceived dwData=").WriteInt(handler ? static_cast<long long>(handler->DataWord()) : 0).WriteLn().Indent();
   if (!text.empty()) {
     TStringList lines;
     lines.SetText(text);
     DebugOut().WriteStrings(&lines);
+    // A sender that waits for no result (a second start) learns at once that
+    // the lines were taken, however long running them takes.
+    if (!sender && !TParamParser::AsksForResult(lines)) ReplyMessage(TRUE);
     previousWindow_ = GetForegroundWindow();
     if (lines.IndexOf("/CaretPos") >= 0)
       previousCaret_ = GetPreviousWindowCaretPos(previousWindow_, ApplicationWindow(), services_.GuiThreadInfo);
     if (Parser) Parser->Parse(&lines, reinterpret_cast<uintptr_t>(sender));
   } else {
+    if (!sender) ReplyMessage(TRUE);
     ForuceFocus();
     if (Parser) Parser->Parse(nullptr, reinterpret_cast<uintptr_t>(sender));
   }

@@ -56,9 +56,14 @@ inline constexpr char kLauncherCaption[] = "quorvanemain";
 inline constexpr char kLauncherTitle[] = "quorvane";
 inline constexpr char kLauncherHelpFile[] = ".\\Files\\Help\\index.htm";
 
-// Sends the text to the window with data word argumentCount and wParam 0;
-// false when there is no window to send it to.
+// Sends the text to the window with data word argumentCount and wParam 0,
+// waiting while it is busy; true when the running launcher took it.
 bool HandOverToRunningLauncher(const TStringList& lines, int argumentCount);
+// A second start: hands its lines to the running launcher, waiting while it
+// is busy or has no window. True when the running launcher ended meanwhile:
+// mutex then holds the launcher's mutex and this start is the launcher. When
+// nothing took the lines the user is told so (false).
+bool StartsInPlaceOfRunningLauncher(const TStringList& lines, int argumentCount, core::TUniqueKernelHandle& mutex);
 
 // Platform services the window uses, replaceable in tests.
 struct TLauncherServices {
@@ -245,6 +250,10 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
   // The window's own state that a save writes (current folder, width) into
   // the settings, without saving.
   void TakeWindowState();
+  // After the shared-data switch the layout names another data folder, into
+  // which the switch copied the data: this window works there from now on,
+  // its unsaved changes included. Call it before each save.
+  void FollowDataFolder();
   void ForuceFocus(HWND window, bool mouseJump, bool pump);
   void FormShow();
   void FormHide();

@@ -206,6 +206,10 @@ void TZMRTMain::RunCurrentItem() {
         }
         Edit1->HidePopup();
         if (Data->UseHistory) Edit1->AddHistoryLine(line);
+        // Under the data folder's lock: a shared-data switch copying it is
+        // done first, and then the save goes to the new folder.
+        fileio::TFolderLock lock(UserDir);
+        FollowDataFolder();
         KeyWordManager->Save();
       } catch (...) {
         // A failing run still hides and resets the box below.

@@ -9,6 +9,7 @@
 #include "core/expand/Basic_Env_Handler.h"
 #include "core/system/AppFlags.h"
 #include "core/log/Debug_Unit.h"
+#include "core/files/FileIO.h"
 #include "core/files/ForEachFile.h"
 #include "core/system/OSUtils.h"
 #include "core/settings/Params.h"
@@ -412,6 +413,10 @@ void TZMRTMain::TakeWindowState() {
 void TZMRTMain::SaveSettings() {
   try {
     TakeWindowState();
+    // The marker is read under the folder's lock, so no switch slips in
+    // between it and the save.
+    fileio::TFolderLock lock(UserDir);
+    FollowDataFolder();
     // The box works on the settings' own history list.
     if (Data->Save()) {
       if (saveAgainTimer_) saveAgainTimer_->SetEnabled(false);

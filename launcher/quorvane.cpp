@@ -40,15 +40,19 @@ int RunLauncher() {
   InitialiseUnits();
   const TStringList& params = ParamList();
 
-  HANDLE running = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kLauncherMutexName);
-  if (running) {
+  core::TUniqueKernelHandle mutex;
+  if (HANDLE running = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kLauncherMutexName)) {
     CloseHandle(running);
-    HandOverToRunningLauncher(params, static_cast<int>(ProgramArgs().size()));
-    FinaliseUnits();
-    return 0;
+    // A running launcher takes the lines; one that has gone meanwhile leaves
+    // this start in its place.
+    if (!StartsInPlaceOfRunningLauncher(params, static_cast<int>(ProgramArgs().size()), mutex)) {
+      FinaliseUnits();
+      return 0;
+    }
+  } else {
+    // Not owned: it only tells later starts that this one runs.
+    mutex.reset(CreateMutexA(nullptr, FALSE, kLauncherMutexName));
   }
-  // Not owned: it only tells later starts that this one runs.
-  core::TUniqueKernelHandle mutex(CreateMutexA(nullptr, FALSE, kLauncherMutexName));
   try {
     ui::TApplication app;
     app.SetTitle(kLauncherTitle);

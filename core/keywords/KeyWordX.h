@@ -159,6 +159,10 @@ class TKeyWordManager {
 
   const std::string& ItemsFolder() const { return itemsFolder_; }
   const std::string& MainFolder() const { return mainFolder_; }
+  // The store's files have moved to another Items folder (the shared-data
+  // switch copied them there): what it has cached, saved or not, is saved
+  // there from now on. The icon folder follows when it lay beside Items.
+  void MoveToFolder(std::string itemsFolder);
 
   // Keyword paths whose command is being resolved right now (stops cycles).
   TStringList GuardList;

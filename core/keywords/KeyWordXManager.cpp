@@ -58,6 +58,13 @@ TKeyWordManager::TKeyWordManager(std::string itemsFolder, std::string mainFolder
     });
 }
 
+void TKeyWordManager::MoveToFolder(std::string itemsFolder) {
+  const std::string besideItems = sjis::ExtractFilePath(WithoutTrailingBackslash(itemsFolder_)) + "Icons";
+  itemsFolder_ = WithTrailingBackslash(std::move(itemsFolder));
+  if (sjis::EqualsIgnoreCase(IconFolder, besideItems))
+    IconFolder = sjis::ExtractFilePath(WithoutTrailingBackslash(itemsFolder_)) + "Icons";
+}
+
 TKeyWordManager::~TKeyWordManager() {
   if (iconHook_) iconHook_->SetOnGetPath(nullptr);
   ClearCache();

@@ -1,5 +1,6 @@
 #include "core/system/WindowUtils.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/system/AppEvents.h"
@@ -54,7 +55,20 @@ void CenterWindow(HWND window, HWND over) {
   }
   RECT o, w;
   if (!GetWindowRect(over, &o) || !GetWindowRect(window, &w)) return;
-  POINT p = CenteredOver(o, w);
+  // A minimised window lies far off the screen: the work area of its monitor
+  // stands in. Over a hidden one, which may lie anywhere, the window stays
+  // inside that work area.
+  RECT work = {};
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoA(MonitorFromWindow(over, MONITOR_DEFAULTTONEAREST), &info)) work = info.rcWork;
+  else SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const bool iconic = IsIconic(over) != FALSE;
+  POINT p = CenteredOver(iconic ? work : o, w);
+  if (!iconic && !IsWindowVisible(over)) {
+    p.x = std::max<LONG>(work.left, std::min<LONG>(p.x, work.right - (w.right - w.left)));
+    p.y = std::max<LONG>(work.top, std::min<LONG>(p.y, work.bottom - (w.bottom - w.top)));
+  }
   SetWindowPos(window, nullptr, p.x, p.y, 0, 0, kMoveOnly);
 }
 

@@ -17,7 +17,9 @@ POINT CenteredOver(const RECT& over, const RECT& window);
 POINT CenteredOnDesktop(const RECT& desktop, int width, int height);
 
 // Moves window so that its centre is over the centre of over (on the screen
-// when over is null), without resizing, reordering or activating it.
+// when over is null; on the work area of its monitor when over is minimised;
+// inside that work area when over is hidden), without resizing, reordering or
+// activating it.
 void CenterWindow(HWND window, HWND over);
 // Centres window on the whole virtual desktop.
 void CenterWindowOnScreen(HWND window);

@@ -430,8 +430,9 @@ TEST_F(DropFormTest, CopyDataTextIsBoundedByItsSizeAndEndsAtItsFirstZero) {
       {"settings hand-over", true, 2, std::string("/setting\r\n/new\0", 15), 15, TRUE, "/setting\r\n/new"},
       {"no zero", true, 1, "abc", 3, TRUE, "abc"},
       {"size shorter than the text", true, 1, std::string("abcdef\0", 7), 3, TRUE, "abc"},
-      {"data word 0", true, 0, std::string("abc\0", 4), 4, FALSE, ""},
-      {"no record", false, 1, "", 0, FALSE, ""},
+      // Handed on without text, and taken: the sender learns it arrived.
+      {"data word 0", true, 0, std::string("abc\0", 4), 4, TRUE, ""},
+      {"no record", false, 1, "", 0, TRUE, ""},
   };
   for (const TCase& c : cases) {
     copied.clear();

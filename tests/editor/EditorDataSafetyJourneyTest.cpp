@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -127,6 +128,46 @@ class EditorDataSafety : public LauncherJourney {
     ASSERT_TRUE(second);
     ASSERT_TRUE(Ended(second)) << "the second start stays: " << args;
   }
+  // Renames the selected keyword of the manager as a person does: F2, the
+  // new name typed over the old, Enter.
+  static void RenameSelected(HWND manager, const std::string& name) {
+    Keys(manager, {VK_F2});
+    HWND label = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (label = FindWindowExA(FindWindowExA(manager, nullptr, "SysTreeView32", nullptr),
+                                                            nullptr, "Edit", nullptr)) != nullptr; }))
+        << "no label edit";
+    realinput::TypeHeld(name, [manager] { Settle(manager); });
+    Keys(manager, {VK_RETURN});
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(label); })) << "the label edit stays";
+  }
+  // The launcher in front with the focus in its box, whether it was hidden
+  // or only behind another window (the call hotkey does both), and staying
+  // there: an editor that has just saved brings itself to the front once more.
+  void Summon() {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    auto inFront = [&] { return IsWindowVisible(window) && GetForegroundWindow() == window; };
+    for (int tries = 0; tries < 5; ++tries) {
+      Idle();
+      if (!inFront()) realinput::Chord({VK_CONTROL, VK_MENU, 'Q'});
+      ASSERT_TRUE(WaitFor(inFront)) << Describe(GetForegroundWindow());
+      Idle();
+      // In front for half a second on end.
+      if (!WaitFor([&] { return !inFront(); }, 500)) return;
+    }
+    FAIL() << "the launcher does not stay in front: " << Describe(GetForegroundWindow());
+  }
+  // OK of the manager, which closes it (Enter in its tree opens the selected keyword).
+  static void OK(HWND manager) { ClickOn(FindChild(manager, "OK")); }
+  // Whether a line of the text begins with start.
+  static bool HasLine(const std::string& text, const std::string& start) {
+    return text.rfind(start, 0) == 0 || Has(text, "\n" + start);
+  }
+  static bool OnWorkArea(HWND w) {
+    RECT r = {}, work = {};
+    GetWindowRect(w, &r);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    return r.left >= work.left && r.top >= work.top && r.right <= work.right && r.bottom <= work.bottom;
+  }
 };
 
 // 削除(&X) in the dialog of a new keyword that has no name yet, asked into
@@ -177,17 +218,19 @@ TEST_F(EditorDataSafety, DeleteOfANamelessNewKeywordInTheManagerLeavesItsGroup) 
   HWND dialog = FrontWindow(editor, "通常コマンド設定");
   ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
   Keys(dialog, {VK_MENU, 'X'});
-  if (HWND box = FrontWindow(editor, "", "#32770")) {
+  // A question would be up by now: the key's handling shows it.
+  Settle(manager);
+  if (HWND box = realinput::ShownWindow(GetProcessId(editor), "#32770")) {
     ADD_FAILURE() << "a question came up";
     realinput::Type("y");
     Settle(box);
   }
   ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
-  // Something to save, then Apply.
-  Request("Action=New Keyword=メモ2 Command=memo2.exe ShowDialog=0");
+  // Something of its own to save, then Apply: 電卓 one place down.
+  Request("Action=Select Keyword=道具/電卓");
+  Keys(manager, {VK_MENU, VK_DOWN});
   Apply(manager);
-  // It goes next to the selection, into 道具.
-  ASSERT_TRUE(WaitFor([&] { return Has(Read(Group()), "メモ2\t"); })) << Read(Group());
+  ASSERT_TRUE(WaitFor([&] { return Read(Group()).find("時計\t") < Read(Group()).find("電卓\t"); })) << Read(Group());
   PostMessageA(manager, WM_CLOSE, 0, 0);
   ASSERT_TRUE(Ended(editor));
   EXPECT_TRUE(Has(Read(Items()), "道具\tType=5")) << Read(Items());
@@ -196,8 +239,8 @@ TEST_F(EditorDataSafety, DeleteOfANamelessNewKeywordInTheManagerLeavesItsGroup) 
 
 // A dialog-less New request into the open manager, with a node of 道具
 // selected: the new keyword is named Keyword (Keyword(0) beside one of that
-// name) and Apply stores it with its command. Before, it had no name, Apply
-// stored nothing, and its node stood for 道具.
+// name) and stored with its command. Before, it had no name, Apply stored
+// nothing, and its node stood for 道具.
 TEST_F(EditorDataSafety, ADialoglessNewRequestToTheManagerIsNamedAndStored) {
   WriteTextFile(Group(), "電卓\tType=0\tCommand=calc.exe\r\nKeyword\tType=0\tCommand=old.exe\r\n");
   HANDLE editor = nullptr;
@@ -205,7 +248,6 @@ TEST_F(EditorDataSafety, ADialoglessNewRequestToTheManagerIsNamedAndStored) {
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
   Request("Action=Select Keyword=道具/電卓");
   Request("Action=New Keyword=道具/ Command=hello ShowDialog=0");
-  Apply(manager);
   ASSERT_TRUE(WaitFor([&] { return Has(Read(Group()), "hello"); })) << Read(Group());
   EXPECT_TRUE(Has(Read(Group()), "Keyword(0)\tType=0\tCommand=hello")) << Read(Group());
   EXPECT_TRUE(Has(Read(Group()), "Keyword\tType=0\tCommand=old.exe")) << Read(Group());
@@ -269,10 +311,11 @@ TEST_F(EditorDataSafety, TheManagerKeepsWhatAnotherProgramSavedMeanwhile) {
 
   WriteTextFile(DialogsIni(), "ShowDialogWhenRegist=0\r\nSelectPriority=1\r\nAnalyzeShortCut=0\r\n");
   WriteTextFile(HotKeys(), "*Clear\t2\t76\t0\r\nメモ\t3\t77\t1\r\n道具/電卓\t3\t67\t1\r\n");
-  // A change of the manager's own, applied.
-  Request("Action=New Keyword=メモ2 Command=memo2.exe ShowDialog=0");
+  // A change of the manager's own, applied: メモ one place down.
+  Request("Action=Select Keyword=メモ");
+  Keys(manager, {VK_MENU, VK_DOWN});
   Apply(manager);
-  ASSERT_TRUE(WaitFor([&] { return Has(Read(Items()), "メモ2\t"); })) << Read(Items());
+  ASSERT_TRUE(WaitFor([&] { return Read(Items()).find("道具\t") < Read(Items()).find("メモ\t"); })) << Read(Items());
   EXPECT_EQ(Read(HotKeys()), "*Clear\t2\t76\t0\r\nメモ\t3\t77\t1\r\n道具/電卓\t3\t67\t1\r\n");
 
   PostMessageA(manager, WM_CLOSE, 0, 0);
@@ -336,27 +379,28 @@ TEST_F(EditorDataSafety, ARequestWhileTheManagersDialogIsOpenRunsAfterIt) {
   HWND dialog = FrontWindow(editor, "通常コマンド設定");
   ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
   Request("Action=New Keyword=後から Command=later.exe ShowDialog=0");
-  EXPECT_EQ(FrontWindow(editor, "", "#32770"), nullptr) << "a box came up";
+  // A refusal would be up by now: the hand-over's handling shows it.
+  Settle(manager);
   if (HWND box = realinput::ShownWindow(GetProcessId(editor), "#32770")) {
+    ADD_FAILURE() << "a box came up";
     realinput::Type("{Enter}");
     Settle(box);
   }
   dialog = FrontWindow(editor, "通常コマンド設定");
   ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
   realinput::Type("{Esc}");
-  // The edit's start waits for its request to end.
+  // The edit's start was told at once that its request was taken.
   ASSERT_TRUE(Ended(edit));
   ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
   HWND tree = FindWindowExA(manager, nullptr, "SysTreeView32", nullptr);
   ASSERT_TRUE(WaitFor([&] { return SendMessageA(tree, TVM_GETCOUNT, 0, 0) == 5; })) << "its node comes";
-  Apply(manager);
   EXPECT_TRUE(WaitFor([&] { return Has(Read(Items()), "後から\tType=0"); })) << Read(Items());
   Close(manager, editor);
 }
 
 // Text of several lines handed to the open manager goes through the bulk
 // registration, each line without a dialog: each gets a name of its own and
-// Apply stores them.
+// they are stored.
 TEST_F(EditorDataSafety, BulkRegisteredLinesGetNamesAndAreStored) {
   HANDLE editor = nullptr;
   HWND manager = StartManager(editor);
@@ -373,7 +417,6 @@ TEST_F(EditorDataSafety, BulkRegisteredLinesGetNamesAndAreStored) {
   realinput::Type("{Enter}");
   ASSERT_TRUE(Ended(bulk));
   ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
-  Apply(manager);
   ASSERT_TRUE(WaitFor([&] { return Has(Read(Group()), "beta"); })) << Read(Group());
   const std::string group = Read(Group());
   EXPECT_TRUE(Has(group, "\tCommand=alpha")) << group;
@@ -600,6 +643,221 @@ TEST_F(EditorDataSafety, TheLaunchersPlaceAndTheSettingsWindowsOptionSavedAtOneM
   }
   EXPECT_EQ(lost, 0);
   Close(window, settings);
+}
+
+// The keyword manager started on its own (as its start-menu link does) on a
+// fresh install, whose notify.txt names no launcher: its save reaches the
+// running launcher, which then keeps the new name in its next save and runs
+// it. Before, the launcher's next run wrote the old name back.
+TEST_F(EditorDataSafety, TheLauncherIsToldOfTheSaveOfAManagerStartedOnItsOwn) {
+  ASSERT_FALSE(fileio::FileExists(dir / "Files\\notify.txt"));
+  std::string renamed;
+  {
+    TKeyWordManager store(user + "\\Items", dir.path());
+    Recorder(store, "k2");
+    Recorder(store, "k1");
+    renamed = Recorder(store, "k0");
+    store.Save();
+  }
+  Start();
+  // The launcher reads the root group and raises k1 over k0.
+  Type("k1{Enter}");
+  ExpectHidden();
+  HANDLE editor = nullptr;
+  HWND manager = StartManager(editor);
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  Request("Action=Select Keyword=k0");
+  RenameSelected(manager, "k0new");
+  OK(manager);
+  ASSERT_TRUE(Ended(editor));
+  ASSERT_TRUE(HasLine(Read(Items()), "k0new\t")) << Read(Items());
+
+  // A run that raises k2 writes the root group again.
+  Summon();
+  Type("k2{Enter}");
+  ExpectHidden();
+  ASSERT_TRUE(WaitFor([&] { return Read(Items()).find("k2\t") < Read(Items()).find("k0new\t"); })) << Read(Items());
+  EXPECT_FALSE(HasLine(Read(Items()), "k0\t")) << Read(Items());
+  Summon();
+  Type("k0new{Enter}");
+  EXPECT_NE(ArgsOf(renamed), "(not run)") << "the launcher does not know the new name";
+}
+
+// A request that comes while the manager's Apply saves (the save tells the
+// other programs and lets messages through meanwhile) runs after the save,
+// and its keyword reaches the disk: the manager is not marked saved over it.
+// Before, it ran inside the save, Apply then marked the manager unmodified,
+// and OK closed without writing it.
+TEST_F(EditorDataSafety, ARequestThatComesDuringTheManagersSaveReachesTheDisk) {
+  HANDLE editor = nullptr;
+  HWND manager = StartManager(editor);
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  Request("Action=Select Keyword=メモ");
+  // A window of notify.txt that, told of the save, first hands the manager a
+  // request through a second start and answers once that start has ended.
+  std::string line = "\"" + dir / "Files\\QVEditor.exe" + "\" Action=New Keyword=保存中 Command=during.exe ShowDialog=0";
+  HANDLE handedOver = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  struct TProbe {
+    std::string* line;
+    HANDLE job;
+    HANDLE handed;
+    bool first = true;
+  } probe{&line, job, handedOver};
+  HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::thread window([&] {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = [](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+      auto* p = reinterpret_cast<TProbe*>(GetWindowLongPtrA(w, GWLP_USERDATA));
+      if (msg != WM_COPYDATA || !p) return DefWindowProcA(w, msg, wp, lp);
+      if (!p->first) return TRUE;
+      p->first = false;
+      STARTUPINFOA si = {};
+      si.cb = sizeof si;
+      PROCESS_INFORMATION pi = {};
+      if (CreateProcessA(nullptr, p->line->data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        AssignProcessToJobObject(p->job, pi.hProcess);
+        if (WaitForSingleObject(pi.hProcess, 15000) == WAIT_OBJECT_0) SetEvent(p->handed);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+      }
+      return TRUE;
+    };
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "QvSaveProbe";
+    RegisterClassA(&wc);
+    HWND w = CreateWindowA("QvSaveProbe", "probe", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
+    SetWindowLongPtrA(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&probe));
+    MSG msg;
+    while (MsgWaitForMultipleObjects(1, &stop, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    DestroyWindow(w);
+    UnregisterClassA("QvSaveProbe", wc.hInstance);
+  });
+  WriteTextFile(dir / "Files\\notify.txt", "QvSaveProbe\tprobe\r\n");
+
+  Keys(manager, {VK_MENU, VK_DOWN});  // メモ one place down: something to apply
+  Apply(manager);
+  EXPECT_TRUE(WaitFor([&] { return WaitForSingleObject(handedOver, 0) == WAIT_OBJECT_0; }))
+      << "the request was not handed over during the save";
+  EXPECT_TRUE(WaitFor([&] { return Has(Read(Items()), "保存中\tType=0"); })) << Read(Items());
+  OK(manager);
+  EXPECT_TRUE(Ended(editor));
+  const std::string items = Read(Items());
+  EXPECT_TRUE(Has(items, "保存中\tType=0\tCommand=during.exe")) << items;
+  EXPECT_LT(items.find("道具\t"), items.find("メモ\t")) << items;
+  SetEvent(stop);
+  window.join();
+  CloseHandle(stop);
+  CloseHandle(handedOver);
+}
+
+// A keyword registered from the launcher while the manager is open and
+// minimised with a change of its own unsaved: the kind dialog and the command
+// dialog come up on the screen; once OK is pressed the keyword is on disk and
+// the launcher runs it; closing the manager with its X keeps it, and the
+// manager's own change stays unsaved. Before, the dialogs opened far off the
+// screen, the keyword lived only in the manager's unsaved store, the launcher
+// did not know it, and the X lost it.
+TEST_F(EditorDataSafety, ARegistrationThroughTheMinimisedManagerIsSavedAtOnce) {
+  const std::string recorder = dir / "rec_new\\rec.exe";
+  fileio::ForceDirectories(dir / "rec_new");
+  ASSERT_TRUE(CopyFileA(QV_FAKE_EDITOR_EXE, recorder.c_str(), FALSE));
+  Start();
+  HANDLE editor = nullptr;
+  HWND manager = StartManager(editor);
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  Request("Action=Select Keyword=メモ");
+  RenameSelected(manager, "memo");
+  PostMessageA(manager, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(WaitFor([&] { return IsIconic(manager) != FALSE; }));
+
+  Summon();
+  Type("newkw{Enter}");
+  HWND kind = FrontWindow(editor, "新規作成 - 種類を選択");
+  ASSERT_TRUE(kind) << Describe(GetForegroundWindow());
+  EXPECT_TRUE(OnWorkArea(kind));
+  realinput::TypeHeld("{Home}{Enter}", [kind] { Settle(kind); });
+  HWND dialog = FrontWindow(editor, "通常コマンド設定");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  EXPECT_TRUE(OnWorkArea(dialog));
+  Keys(dialog, {VK_MENU, 'L'});
+  realinput::TypeHeld(recorder, [dialog] { Settle(dialog); });
+  realinput::Chord({VK_SHIFT, VK_RETURN});
+
+  ASSERT_TRUE(WaitFor([&] { return HasLine(Read(Items()), "newkw\t"); })) << Read(Items());
+  EXPECT_TRUE(HasLine(Read(Items()), "メモ\t")) << "the manager's own rename stays unsaved: " << Read(Items());
+  Summon();
+  Type("newkw{Enter}");
+  EXPECT_NE(ArgsOf(dir / "rec_new\\args.txt"), "(not run)") << "the launcher does not know it";
+
+  PostMessageA(manager, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Ended(editor));
+  EXPECT_TRUE(HasLine(Read(Items()), "newkw\t")) << Read(Items());
+  EXPECT_TRUE(HasLine(Read(Items()), "メモ\t")) << Read(Items());
+}
+
+// After the shared-data switch (settings window, すべてのユーザーで共通の
+// 設定とアイテムを使う, OK) the running launcher and manager save into the
+// new folder: the launcher's next run raises its keyword there, the
+// manager's Apply writes its rename there and its close its place; the old
+// folder keeps what it held at the switch. Before, both went on saving into
+// the old folder, and that was lost to the next start.
+TEST_F(EditorDataSafety, TheSharedDataSwitchMovesTheRunningProgramsToTheNewFolder) {
+  char login[256] = {};
+  DWORD size = sizeof login;
+  ASSERT_TRUE(GetUserNameA(login, &size));
+  ASSERT_TRUE(DeleteFileA((dir / "Users\\UseSameData.ini").c_str()));
+  const std::string shared = user;
+  user = dir / (std::string("Users\\") + login);
+  fileio::ForceDirectories(user + "\\Icons");
+  fileio::ForceDirectories(user + "\\Items");
+  Settings("");
+  {
+    TKeyWordManager store(user + "\\Items", dir.path());
+    Recorder(store, "k1");
+    Recorder(store, "k0");
+    store.Save();
+  }
+  for (const char* f : {"\\Items\\%.vane", "\\Items\\%道具.vane", "\\quorvane.ini"}) DeleteFileA((shared + f).c_str());
+
+  Start();
+  HANDLE editor = nullptr;
+  HWND manager = StartManager(editor);
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  HANDLE settings = nullptr;
+  HWND window = StartSettings("/setting /SelectedNode=基本", settings);
+  ASSERT_TRUE(window) << Describe(GetForegroundWindow());
+  HWND box = FindChild(window, "すべてのユーザーで共通の設定とアイテムを使う(&U)");
+  ASSERT_TRUE(box);
+  ClickOn(box);
+  Settle(window);
+  ClickOn(FindChild(window, "OK"));
+  HWND told = FrontWindow(settings, "quorvane", "#32770");
+  ASSERT_TRUE(told) << Describe(GetForegroundWindow());
+  realinput::Type("{Enter}");
+  ASSERT_TRUE(Ended(settings)) << Describe(GetForegroundWindow());
+  ASSERT_TRUE(fileio::FileExists(dir / "Users\\UseSameData.ini"));
+  const std::string oldItems = Read(user + "\\Items\\%.vane");
+  ASSERT_EQ(Read(shared + "\\Items\\%.vane"), oldItems) << "copied";
+
+  Summon();
+  Type("k1{Enter}");
+  ExpectHidden();
+  EXPECT_TRUE(WaitFor([&] { return HasLine(Read(shared + "\\Items\\%.vane"), "k1\t"); })) << "the launcher's raise";
+  EXPECT_EQ(Read(shared + "\\Items\\%.vane").rfind("k1\t", 0), 0u) << Read(shared + "\\Items\\%.vane");
+
+  // Back to the manager, by a click on its panel.
+  ClickOn(FindChild(manager, "場所"));
+  ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
+  Request("Action=Select Keyword=k0");
+  RenameSelected(manager, "k0x");
+  Apply(manager);
+  EXPECT_TRUE(WaitFor([&] { return HasLine(Read(shared + "\\Items\\%.vane"), "k0x\t"); }))
+      << "the manager's Apply: " << Read(shared + "\\Items\\%.vane");
+  Close(manager, editor);
+  EXPECT_TRUE(Has(Read(shared + "\\Dialogs.ini"), "Manager_X=")) << "the manager's close";
+  EXPECT_EQ(Read(user + "\\Items\\%.vane"), oldItems) << "saved into the old folder";
+  EXPECT_FALSE(fileio::FileExists(user + "\\Dialogs.ini")) << Read(user + "\\Dialogs.ini");
 }
 
 }  // namespace

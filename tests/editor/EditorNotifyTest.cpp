@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,43 @@ TEST_F(SaveAndNotifyTest, ListedWindowsGetTheReloadNoticeAndTheHotKeysAreWritten
   const std::string expected = std::string("/ReLoad\r\n/OldItem=ツール/旧\r\n/NewItem=ツール/新\r\n") + '\0';
   EXPECT_EQ(g_notices[0].Bytes, expected) << "the NUL is counted in cbData";
   EXPECT_EQ(ReadTextFile(dir / "ShortCut.txt"), "メモ\t2\t77\t0\r\n");
+}
+
+// The launcher is told of every save whether or not notify.txt names it (a
+// manager started from its start-menu link finds no line of it there), and
+// no window is told twice.
+TEST_F(SaveAndNotifyTest, TheLauncherIsToldAlwaysAndEveryWindowOnce) {
+  TRecorder listed("QvNotifyListed", "一覧の窓");
+  const struct {
+    const char* Name;
+    const char* Notify;  // nullptr: no notify.txt
+    bool LauncherRuns;
+    std::vector<const char*> Told;
+  } rows[] = {
+      {"no notify.txt", nullptr, true, {"TZMRTMain"}},
+      {"notify.txt without the launcher", "QvNotifyListed\t一覧の窓\r\n", true, {"TZMRTMain", "QvNotifyListed"}},
+      {"both named, one twice", "QvNotifyListed\t一覧の窓\r\nTZMRTMain\tquorvanemain\r\nQvNotifyListed\t一覧の窓\r\n",
+       true, {"TZMRTMain", "QvNotifyListed"}},
+      {"no launcher running", "TZMRTMain\tquorvanemain\r\nQvNotifyListed\t一覧の窓\r\n", false, {"QvNotifyListed"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    g_notices.clear();
+    DeleteFileA(notifyFile.c_str());
+    if (row.Notify) WriteTextFile(notifyFile, row.Notify);
+    std::optional<TRecorder> launcher;
+    if (row.LauncherRuns) launcher.emplace("TZMRTMain", "quorvanemain");
+    TKeyWordManager store(EditorState().ItemsDir, dir.path());
+    SaveAndNotify(store);
+    std::vector<std::string> told;
+    for (const TNotice& n : g_notices) {
+      char cls[64] = {};
+      GetClassNameA(n.To, cls, sizeof cls);
+      told.push_back(cls);
+      EXPECT_EQ(n.Bytes.rfind("/ReLoad\r\n", 0), 0u);
+    }
+    EXPECT_EQ(told, std::vector<std::string>(row.Told.begin(), row.Told.end()));
+  }
 }
 
 TEST_F(SaveAndNotifyTest, HotKeyLinesThatCouldNotBeReadAreNotWrittenOverTheFile) {

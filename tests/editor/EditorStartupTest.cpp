@@ -144,12 +144,20 @@ TEST_F(EditorStartup, SecondStartHandsItsParametersToTheRunningWindowOfItsMode) 
   }
 }
 
-TEST_F(EditorStartup, HeldMutexWithoutItsWindowEndsTheStartSilently) {
+// A running instance without its window (starting, or ending) takes nothing:
+// the second start waits, and once the other has gone it is the instance.
+// Before, it ended at once and its parameters were lost.
+TEST_F(EditorStartup, HeldMutexWithoutItsWindowWaitsAndRunsOnceTheOtherIsGone) {
   core::TUniqueKernelHandle mutex(CreateMutexA(nullptr, FALSE, "RZSETTINGMADEBYPELLMAR20020127"));
   HANDLE second = Start("/setting");
   ASSERT_TRUE(second);
-  ASSERT_TRUE(Ends(second));
-  EXPECT_EQ(CountWindows("TRZSettingMain"), 0);
+  EXPECT_FALSE(PumpUntil([&] { return WaitForSingleObject(second, 0) == WAIT_OBJECT_0; }, 1000))
+      << "it waits for the running instance";
+  mutex.reset();
+  HWND window = WaitForWindow("TRZSettingMain");
+  ASSERT_TRUE(window) << "it shows the settings window itself";
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(Ends(second));
 }
 
 TEST_F(EditorStartup, SeveralStartsAtOnceLeaveOneInstance) {

@@ -9,6 +9,7 @@
 #include "tests/launcher/LauncherJourneyFixture.h"
 
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "core/files/ForEachFile.h"
@@ -128,6 +129,70 @@ std::string Damaged(const std::string& good, TDamage damage, unsigned seed) {
   }
   return good;
 }
+
+// A stand-in for a running program: it holds the program's mutex and a
+// window of its class, reads nothing for BusyMs (busy, or hung for good),
+// and then reads and keeps what it is handed (answering that it took it), or
+// goes away (its window, its mutex and its thread), or hangs on.
+class TStandIn {
+ public:
+  enum class TThen { Reads, GoesAway, Hangs };
+  TStandIn(const char* mutex, const char* windowClass, const char* caption, DWORD busyMs, TThen then)
+      : release_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    thread_ = std::thread([=, this] {
+      HANDLE held = CreateMutexA(nullptr, FALSE, mutex);
+      WNDCLASSA wc = {};
+      wc.lpfnWndProc = Proc;
+      wc.hInstance = GetModuleHandleA(nullptr);
+      wc.lpszClassName = windowClass;
+      RegisterClassA(&wc);
+      HWND w = CreateWindowA(windowClass, caption, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
+      SetWindowLongPtrA(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+      SetEvent(ready);
+      const bool released = WaitForSingleObject(release_, busyMs) == WAIT_OBJECT_0;
+      if (!released && then == TThen::Reads) {
+        MSG msg;
+        while (MsgWaitForMultipleObjects(1, &release_, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
+          while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      } else if (!released && then == TThen::Hangs) {
+        WaitForSingleObject(release_, INFINITE);
+      }
+      DestroyWindow(w);
+      UnregisterClassA(windowClass, wc.hInstance);
+      CloseHandle(held);
+    });
+    WaitForSingleObject(ready, 10000);
+    CloseHandle(ready);
+  }
+  ~TStandIn() {
+    SetEvent(release_);
+    thread_.join();
+    CloseHandle(release_);
+  }
+  std::vector<std::string> Received() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return received_;
+  }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<TStandIn*>(GetWindowLongPtrA(w, GWLP_USERDATA));
+    if (msg != WM_COPYDATA || !self) return DefWindowProcA(w, msg, wParam, lParam);
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    std::string text;
+    if (data && data->lpData)
+      text.assign(static_cast<const char*>(data->lpData), strnlen(static_cast<const char*>(data->lpData), data->cbData));
+    std::lock_guard<std::mutex> hold(self->lock_);
+    self->received_.push_back(text);
+    return TRUE;
+  }
+
+  HANDLE release_;
+  std::thread thread_;
+  std::mutex lock_;
+  std::vector<std::string> received_;
+};
 
 class HostileData : public LauncherJourney {
  protected:
@@ -278,43 +343,97 @@ TEST_F(HostileData, AModeWithoutItemOpensTheSettingsWindow) {
 }
 
 // A running program whose window takes no messages (hung): a second start
-// hands its parameters over, gives up waiting and ends.
-TEST_F(HostileData, ASecondStartEndsWhenTheRunningProgramHangs) {
-  struct Row {
+// hands its parameters over, gives up waiting after a bounded time, says
+// what it could not hand over, and ends. Both programs at once: the waits
+// overlap. Before, the second start ended without a word.
+TEST_F(HostileData, ASecondStartTheHungProgramDoesNotTakeSaysSoAndEnds) {
+  const struct {
     const char* program;
     const char* args;
     const char* mutex;  // what tells a second start that one runs
     const char* windowClass;
+    const char* told;   // what the box says first
+    std::vector<std::string> lines;
   } rows[] = {
-      {"Files\\QVEditor.exe", "/setting /SelectedNode=登録", "RZSETTINGMADEBYPELLMAR20020127", "TRZSettingMain"},
-      {"quorvane.exe", "/hide", "RZMADEBYPELLMAR20020114", "TZMRTMain"},
+      {"Files\\QVEditor.exe", "/setting /SelectedNode=登録", "RZSETTINGMADEBYPELLMAR20020127", "TRZSettingMain",
+       "quorvaneの設定が応答しないため、次の要求を受け付けられませんでした:", {"/setting", "/SelectedNode=登録"}},
+      {"quorvane.exe", "/hide", "RZMADEBYPELLMAR20020114", "TZMRTMain",
+       "quorvaneが応答しないため、次の要求を受け付けられませんでした:", {"/hide"}},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.program);
-    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    std::thread hung([&] {
-      HANDLE mutex = CreateMutexA(nullptr, FALSE, r.mutex);
-      WNDCLASSA wc = {};
-      wc.lpfnWndProc = DefWindowProcA;
-      wc.hInstance = GetModuleHandleA(nullptr);
-      wc.lpszClassName = r.windowClass;
-      RegisterClassA(&wc);
-      HWND w = CreateWindowA(wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
-      SetEvent(ready);
-      WaitForSingleObject(release, INFINITE);
-      DestroyWindow(w);
-      UnregisterClassA(wc.lpszClassName, wc.hInstance);
-      CloseHandle(mutex);
-    });
-    ASSERT_EQ(WaitForSingleObject(ready, 10000), WAIT_OBJECT_0);
-    HANDLE second = StartInJob("\"" + dir / r.program + "\" " + r.args);
-    EXPECT_EQ(WaitForSingleObject(second, 30000), WAIT_OBJECT_0) << "the second start waits for good";
-    SetEvent(release);
-    hung.join();
-    CloseHandle(ready);
-    CloseHandle(release);
+  std::vector<std::unique_ptr<TStandIn>> hung;
+  std::vector<HANDLE> seconds;
+  for (const auto& r : rows) {
+    hung.push_back(std::make_unique<TStandIn>(r.mutex, r.windowClass, "", INFINITE, TStandIn::TThen::Hangs));
+    seconds.push_back(StartInJob("\"" + dir / r.program + "\" " + r.args));
   }
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].program);
+    HWND box = nullptr;
+    EXPECT_TRUE(WaitFor([&] { return (box = realinput::ShownWindow(GetProcessId(seconds[i]), "#32770")) != nullptr; },
+                        30000))
+        << "the second start says nothing";
+    if (box) {
+      const std::string told = ControlTexts(box);
+      EXPECT_NE(told.find(rows[i].told), std::string::npos) << told;
+      for (const std::string& line : rows[i].lines) EXPECT_NE(told.find(line), std::string::npos) << told;
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+    EXPECT_EQ(WaitForSingleObject(seconds[i], 10000), WAIT_OBJECT_0) << "the second start waits for good";
+  }
+}
+
+// Programs that read no messages for longer than the system counts them as
+// hung (building a big tree, a long save) get what a second start or a save
+// hands them once they read again: a second launcher start, a second settings
+// start, and the reload notice of a request that saved. Before, every send
+// gave up at once and nothing arrived.
+TEST_F(HostileData, BusyProgramsGetWhatIsHandedToThemWhenTheyReadAgain) {
+  WriteTextFile(dir / "Files\\notify.txt", "TZMRTMain\tquorvanemain\r\n");
+  TStandIn launcher("RZMADEBYPELLMAR20020114", "TZMRTMain", "quorvanemain", 8000, TStandIn::TThen::Reads);
+  TStandIn settings("RZSETTINGMADEBYPELLMAR20020127", "TRZSettingMain", "", 8000, TStandIn::TThen::Reads);
+  // Both count as hung before anything is sent to them.
+  Sleep(5500);
+  const std::string editor = "\"" + dir / "Files\\QVEditor.exe" + "\" ";
+  HANDLE starts[] = {
+      StartInJob("\"" + exe + "\" /hide /Y=3"),
+      StartInJob(editor + "/setting /SelectedNode=登録"),
+      StartInJob(editor + "Action=New Keyword=通知 Command=notice.exe ShowDialog=0"),
+  };
+  for (HANDLE p : starts) {
+    ASSERT_TRUE(p);
+    EXPECT_EQ(WaitForSingleObject(p, 20000), WAIT_OBJECT_0);
+    EXPECT_EQ(realinput::ShownWindow(GetProcessId(p), "#32770"), nullptr) << "a box came up";
+  }
+  const std::vector<std::string> toLauncher = launcher.Received();
+  ASSERT_EQ(toLauncher.size(), 2u) << "the second start's lines and the notice";
+  const std::string& lines = toLauncher[0].rfind("/hide", 0) == 0 ? toLauncher[0] : toLauncher[1];
+  const std::string& notice = toLauncher[0].rfind("/hide", 0) == 0 ? toLauncher[1] : toLauncher[0];
+  EXPECT_EQ(lines, "/hide\r\n/Y=3");
+  EXPECT_EQ(notice.rfind("/ReLoad\r\n", 0), 0u) << notice;
+  EXPECT_EQ(settings.Received(), std::vector<std::string>{"/SelectedNode=登録"});
+  EXPECT_NE(Read(user + "\\Items\\%.vane").find("通知\tType=0"), std::string::npos);
+}
+
+// A running program that goes away while a second start waits for it (ends,
+// or crashes): the second start is the program then and does the work
+// itself. Before, it ended as if handed over, and the work was lost.
+TEST_F(HostileData, ASecondStartWhoseProgramGoesAwayDoesTheWorkItself) {
+  TStandIn manager("RZEDITORMADEBYPELLMAR20020122", "TRZEditorMain", "", 1500, TStandIn::TThen::GoesAway);
+  TStandIn launcher("RZMADEBYPELLMAR20020114", "TZMRTMain", "quorvanemain", 1500, TStandIn::TThen::GoesAway);
+  HANDLE request = StartInJob("\"" + dir / "Files\\QVEditor.exe" + "\" Action=New Keyword=自分で Command=self.exe ShowDialog=0");
+  HANDLE second = StartInJob("\"" + exe + "\" /Debug");
+  ASSERT_TRUE(request && second);
+  EXPECT_EQ(WaitForSingleObject(request, 20000), WAIT_OBJECT_0);
+  EXPECT_NE(Read(user + "\\Items\\%.vane").find("自分で\tType=0"), std::string::npos) << "the request ran";
+  HWND own = nullptr;
+  EXPECT_TRUE(WaitFor([&] {
+    own = FindWindowA("TZMRTMain", "quorvanemain");
+    DWORD pid = 0;
+    GetWindowThreadProcessId(own, &pid);
+    return own && pid == GetProcessId(second);
+  })) << "the second launcher start is the launcher now";
+  if (own) PostMessageA(own, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(second, 20000), WAIT_OBJECT_0);
 }
 
 }  // namespace

@@ -346,6 +346,47 @@ TEST_F(ManagerWindowTest, CopyDataRunsRequestsAndShowsTheWindow) {
   EXPECT_EQ(requests.size(), 3u);
 }
 
+// A request handed over while a dialog of the window is open waits; at the
+// close it runs before the window goes, and one that comes once the close is
+// under way is refused, so that its sender runs it after this program's end.
+TEST_F(ManagerWindowTest, AtTheCloseWaitingRequestsRunAndLaterOnesAreRefused) {
+  std::vector<std::string> requests;
+  TRZEditorMain m([&](TStringIni& request) {
+    requests.push_back(request.Lines.GetText());
+    return false;
+  });
+  m.Show();
+  TestWindow other;
+  EditorState().Busy = true;  // as while a keyword's dialog is open
+  EXPECT_EQ(ui::SendCopyData(m.Handle(), other.hwnd, 1, "Action=Select\r\nKeyWord=メモ帳"), TRUE) << "taken";
+  EXPECT_TRUE(requests.empty()) << "not while the dialog is open";
+  EditorState().Busy = false;
+
+  // A launcher that, told at the close to take the focus back, hands the
+  // closing window a request of its own.
+  static HWND closing = nullptr;
+  static LRESULT refused = -1;
+  closing = m.Handle();
+  refused = -1;
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = [](HWND w, UINT msg, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (msg != WM_COPYDATA) return DefWindowProcA(w, msg, wp, lp);
+    refused = ui::SendCopyData(closing, w, 1, "Action=Edit\r\nKeyWord=メモ帳");
+    return TRUE;
+  };
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "TZMRTMain";
+  RegisterClassA(&wc);
+  HWND launcher = CreateWindowA("TZMRTMain", "quorvanemain", WS_POPUP | WS_VISIBLE, 0, 0, 1, 1, nullptr, nullptr,
+                                wc.hInstance, nullptr);
+  ASSERT_TRUE(launcher);
+  m.Close();
+  EXPECT_EQ(requests, std::vector<std::string>{"Action=Select\r\nKeyWord=メモ帳\r\n"}) << "the waiting one ran";
+  EXPECT_EQ(refused, FALSE) << "the closing window took a request";
+  DestroyWindow(launcher);
+  UnregisterClassA("TZMRTMain", wc.hInstance);
+}
+
 // ---------------------------------------------------------------------------
 // Requests while the window is open: they work on its tree and its unsaved
 // store; nothing is written before Apply.
@@ -448,6 +489,58 @@ TEST_F(ManagerRequestTest, GroupActionMakesTheItemAGroupOfItself) {
   EXPECT_FALSE(m.ChangeToGroup().Enabled()) << "a group is no item to group";
   m.ChangeToGroupExecute();
   EXPECT_EQ(boxes, std::vector<std::string>{"そのキーワードはすでにグループです  ツール/電卓"});
+  m.Close();
+}
+
+// Requests that other programs hand the open window are saved at once, each
+// alone, onto the files as they are: the window's own unsaved change stays
+// unsaved, and a keyword reference of the request takes an id of the files.
+// Before, a handed-over request lived in the window's unsaved store only.
+TEST_F(ManagerRequestTest, EachHandedRequestIsSavedAloneAndTheWindowsOwnChangeWaits) {
+  TRZEditorMain m;
+  ShowWithSelected(m, "空");
+  // The window's own change, made as a drop makes one: not applied.
+  Run({{"Action", "New"}, {"Keyword", "自前"}, {"Command", "own.exe"}, {"ShowDialog", "0"}});
+  ASSERT_TRUE(m.Modified());
+  TestWindow other;
+  auto modal = app->OnModal.Add([&](ui::TForm& f) {
+    PumpUntil([&] { return GetForegroundWindow() == f.Handle(); });
+    realinput::Chord({VK_SHIFT, VK_RETURN});
+  });
+  const struct {
+    const char* Name;
+    const char* Request;
+    std::vector<std::string> Root, Tools;  // the names on disk after it
+  } rows[] = {
+      {"a new keyword that refers to another", "Action=New\r\nKeyword=ツール/参照\r\nCommand=メモ帳\r\nShowDialog=0",
+       {"メモ帳", "ツール", "空"}, {"参照", "電卓", "再読込"}},
+      {"an edit, confirmed", "Action=Edit\r\nKeyword=ツール/電卓\r\nCommand=C:\\calc2.exe",
+       {"メモ帳", "ツール", "空"}, {"参照", "電卓", "再読込"}},
+      {"a delete", "Action=Delete\r\nKeyword=ツール/再読込", {"メモ帳", "ツール", "空"}, {"参照", "電卓"}},
+      {"an item made a group of itself", "Action=ChangeToGroup\r\nKeyword=メモ帳", {"メモ帳", "ツール", "空"},
+       {"参照", "電卓"}},
+  };
+  // No selection: a new keyword goes into the group it names.
+  ui::SendCopyData(m.Handle(), other.hwnd, 1, "Action=Select\r\nKeyword=");
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    EXPECT_EQ(ui::SendCopyData(m.Handle(), other.hwnd, 1, row.Request), TRUE);
+    Idle();
+    EXPECT_EQ(Names(""), row.Root);
+    EXPECT_EQ(Names("ツール"), row.Tools);
+    EXPECT_TRUE(m.Modified()) << "the window's own change is still to apply";
+  }
+  TKeyWordManager disk(EditorState().ItemsDir, EditorState().MainDir);
+  auto command = [&](const char* path) {
+    std::unique_ptr<TKeyWordX> item = disk.FindKeyWord(path);
+    return item ? item->GetCommand() : std::string("(none)");
+  };
+  const std::string memo = command("メモ帳/メモ帳");
+  EXPECT_NE(memo.find("qv_version_fixture.exe"), std::string::npos) << "the item in its group: " << memo;
+  EXPECT_EQ(command("ツール/参照"), memo) << "the reference resolves through the files' own ids";
+  EXPECT_EQ(command("ツール/電卓"), "C:\\calc2.exe");
+  EXPECT_EQ(disk.GetNames("メモ帳").Items(), std::vector<std::string>{"メモ帳"});
+  EXPECT_FALSE(disk.Exists("自前"));
   m.Close();
 }
 

@@ -212,6 +212,21 @@ class LauncherJourney : public ::testing::Test {
     ReleaseDC(nullptr, screen);
     return back;
   }
+  // The texts of a window's controls (a message box's message among them),
+  // each followed by a line break.
+  static std::string ControlTexts(HWND w) {
+    std::string texts;
+    EnumChildWindows(
+        w,
+        [](HWND child, LPARAM p) -> BOOL {
+          char text[1024] = {};
+          SendMessageTimeoutA(child, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 2000, nullptr);
+          *reinterpret_cast<std::string*>(p) += std::string(text) + "\n";
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
+  }
   bool Alive() const { return WaitForSingleObject(process, 0) == WAIT_TIMEOUT; }
   // A message box or any other dialog of the launcher's process.
   bool ShowsADialog() const { return realinput::ShownWindow(GetProcessId(process), "#32770") != nullptr; }

@@ -14,9 +14,8 @@ bool CopyDataText(const COPYDATASTRUCT* data, std::string& text) {
   return true;
 }
 
-LRESULT SendCopyData(HWND target, HWND from, ULONG_PTR dataWord, std::string_view bytes, TCopyDataEnd end,
-                     unsigned timeoutMs) {
-  if (!target) return 0;
+bool SendCopyDataBlock(HWND target, HWND from, ULONG_PTR dataWord, std::string_view bytes, TCopyDataEnd end,
+                       UINT flags, unsigned timeoutMs, DWORD_PTR& answer) {
   std::string block(bytes);
   if (end == TCopyDataEnd::Nul) block.push_back('\0');
   COPYDATASTRUCT data = {};
@@ -25,11 +24,18 @@ LRESULT SendCopyData(HWND target, HWND from, ULONG_PTR dataWord, std::string_vie
   data.lpData = block.empty() ? nullptr : block.data();
   // Messages sent to this thread meanwhile are still handled (an answer sent
   // back from inside the receiver's handler arrives so).
-  DWORD_PTR result = 0;
-  if (!SendMessageTimeoutA(target, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&data),
-                           SMTO_NORMAL | SMTO_ABORTIFHUNG, timeoutMs, &result))
+  answer = 0;
+  return SendMessageTimeoutA(target, WM_COPYDATA, reinterpret_cast<WPARAM>(from), reinterpret_cast<LPARAM>(&data),
+                             flags, timeoutMs, &answer) != 0;
+}
+
+LRESULT SendCopyData(HWND target, HWND from, ULONG_PTR dataWord, std::string_view bytes, TCopyDataEnd end,
+                     unsigned timeoutMs) {
+  if (!target) return 0;
+  DWORD_PTR answer = 0;
+  if (!SendCopyDataBlock(target, from, dataWord, bytes, end, SMTO_NORMAL | SMTO_ABORTIFHUNG, timeoutMs, answer))
     return 0;
-  return static_cast<LRESULT>(result);
+  return static_cast<LRESULT>(answer);
 }
 
 }  // namespace ui

@@ -20,10 +20,17 @@ enum class TCopyDataEnd { Nul, NoNul };
 // (wParam: from). The block is always a real record, also for no bytes:
 // across processes the system copies the record, and a null one reaches the
 // receiver as nothing at all. What the receiver's procedure returned; 0 when
-// another thread's receiver did not answer within the time-out (a hung
-// receiver must not hold a second start, or a notice, for good).
+// another thread's receiver did not answer within the time-out, or at once
+// when it has not read its queue for a while (the system counts it as hung):
+// for hints and answers, which are not to wait. What must arrive goes by
+// SendCopyDataAndWait (HandOver.h).
 inline constexpr unsigned kCopyDataTimeoutMs = 5000;
 LRESULT SendCopyData(HWND target, HWND from, ULONG_PTR dataWord, std::string_view bytes,
                      TCopyDataEnd end = TCopyDataEnd::Nul, unsigned timeoutMs = kCopyDataTimeoutMs);
+
+// The send under both: SendMessageTimeoutA with the flags given; false when
+// the receiver did not answer (GetLastError tells why), else its answer.
+bool SendCopyDataBlock(HWND target, HWND from, ULONG_PTR dataWord, std::string_view bytes, TCopyDataEnd end,
+                       UINT flags, unsigned timeoutMs, DWORD_PTR& answer);
 
 }  // namespace ui

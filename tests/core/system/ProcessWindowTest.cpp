@@ -138,6 +138,22 @@ TEST(Centring, MovesRealWindowsWithoutResizing) {
   EXPECT_EQ(r.top, expect.y);
 }
 
+// Over a minimised window, which lies far off the screen, the work area of
+// its monitor stands in; a dialog opened over it is seen.
+TEST(Centring, OverAMinimisedWindowOnTheWorkArea) {
+  TestWindow owner("owner", 100, 100, 400, 300, WS_OVERLAPPEDWINDOW), dialog("dialog", 0, 0, 121, 61);
+  ASSERT_TRUE(owner.hwnd && dialog.hwnd);
+  ShowWindow(owner.hwnd, SW_SHOWMINNOACTIVE);  // the foreground stays where it is
+  ASSERT_TRUE(IsIconic(owner.hwnd));
+  CenterWindow(dialog.hwnd, owner.hwnd);
+  RECT work = {};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const RECT r = dialog.Rect();
+  const POINT expect = CenteredOver(work, RECT{0, 0, 121, 61});
+  EXPECT_EQ(r.left, expect.x);
+  EXPECT_EQ(r.top, expect.y);
+}
+
 HWND H(int n) { return reinterpret_cast<HWND>(static_cast<intptr_t>(n)); }
 
 TEST(DefaultWindowCandidates, OrderOfTheSearch) {
