@@ -127,7 +127,11 @@ void TRZEditorMain::TreeView1MouseDown(ui::TMouseEvent& e) {
   ui::TTreeView& tree = TreeView1();
   const ui::TTreeHitTest hit = tree.HitTest(e.X, e.Y);
   ui::TTreeNode* node = (hit.Where & (ui::htOnItem | ui::htOnButton | ui::htOnIndent | ui::htOnRight)) ? hit.Node : nullptr;
-  if (tree.Selected() != node) tree.SetSelected(node);
+  // The left button on a label or its picture is the tree's own: it selects
+  // the node, and starts a label edit only when the node already was
+  // selected. Selected here first, every such click would become a rename.
+  const bool treesOwn = e.Button == ui::TMouseButton::Left && node && (hit.Where & ui::htOnItem);
+  if (!treesOwn && tree.Selected() != node) tree.SetSelected(node);
   TreeView1Change(tree.Selected());
 }
 

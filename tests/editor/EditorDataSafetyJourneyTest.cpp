@@ -7,7 +7,89 @@
 
 #include <string>
 
+#include "core/expand/Basic_Env_Handler.h"
+
 namespace {
+
+// The tree of another process's window as a person sees it: its nodes by
+// their texts and where their labels are on the screen, read through a block
+// of memory in that process (its messages take pointers).
+class TRemoteTree {
+ public:
+  explicit TRemoteTree(HWND tree) : tree_(tree) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(tree, &pid);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process_) block_ = VirtualAllocEx(process_, nullptr, 4096, MEM_COMMIT, PAGE_READWRITE);
+  }
+  ~TRemoteTree() {
+    if (block_) VirtualFreeEx(process_, block_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  TRemoteTree(const TRemoteTree&) = delete;
+  TRemoteTree& operator=(const TRemoteTree&) = delete;
+
+  // The node of a keyword path ("a/b"), its group opened on the way; null when missing.
+  HTREEITEM Find(const std::string& path) {
+    HTREEITEM item = Next(TVGN_ROOT, nullptr);
+    for (size_t from = 0;;) {
+      const size_t slash = path.find('/', from);
+      const std::string part = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+      while (item && Text(item) != part) item = Next(TVGN_NEXT, item);
+      if (!item || slash == std::string::npos) return item;
+      SendMessageA(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+      item = Next(TVGN_CHILD, item);
+      from = slash + 1;
+    }
+  }
+  std::string Text(HTREEITEM item) {
+    TVITEMA query = {};
+    query.mask = TVIF_TEXT;
+    query.hItem = item;
+    query.pszText = static_cast<char*>(block_) + sizeof query;
+    query.cchTextMax = 1024;
+    char text[1025] = {};
+    if (!Put(query) || !SendMessageA(tree_, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(block_)) ||
+        !ReadProcessMemory(process_, query.pszText, text, 1024, nullptr))
+      return std::string();
+    return text;
+  }
+  // The middle of the node's label, on the screen.
+  POINT Label(HTREEITEM item) {
+    RECT r = {};
+    *reinterpret_cast<HTREEITEM*>(&r) = item;
+    if (!Put(r) || !SendMessageA(tree_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(block_)) ||
+        !ReadProcessMemory(process_, block_, &r, sizeof r, nullptr))
+      return {};
+    POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(tree_, &at);
+    return at;
+  }
+  HTREEITEM Selected() { return Next(TVGN_CARET, nullptr); }
+  // Shown greyed, as a cut node.
+  bool Cut(HTREEITEM item) const {
+    return SendMessageA(tree_, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_CUT) != 0;
+  }
+  // A label is being edited.
+  bool Editing() const { return SendMessageA(tree_, TVM_GETEDITCONTROL, 0, 0) != 0; }
+
+ private:
+  template <class T>
+  bool Put(const T& value) {
+    return block_ && WriteProcessMemory(process_, block_, &value, sizeof value, nullptr);
+  }
+  HTREEITEM Next(UINT relation, HTREEITEM item) {
+    return reinterpret_cast<HTREEITEM>(SendMessageA(tree_, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+  }
+
+  HWND tree_;
+  HANDLE process_ = nullptr;
+  void* block_ = nullptr;
+};
+
+// The longest time the tree may take to start a label edit after a click:
+// it waits the double-click time to tell the click from a double click.
+DWORD LabelEditDelay() { return GetDoubleClickTime() + 300; }
 
 class EditorDataSafety : public LauncherJourney {
  protected:
@@ -121,6 +203,16 @@ class EditorDataSafety : public LauncherJourney {
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
   }
+  static HWND Tree(HWND manager) { return FindWindowExA(manager, nullptr, "SysTreeView32", nullptr); }
+  // The keys pressed until done() holds, three times at most: under Wine the
+  // first key after an editor that saved has ended is now and then lost.
+  static bool KeysUntil(HWND w, const std::vector<WORD>& chord, const std::function<bool()>& done) {
+    for (int i = 0; i < 3; ++i) {
+      Keys(w, chord);
+      if (WaitFor(done, 2000)) return true;
+    }
+    return false;
+  }
   // A second start of the editor with a request; it hands it over and ends.
   void Request(const std::string& args) {
     HANDLE second = StartEditor(args);
@@ -210,6 +302,67 @@ TEST_F(EditorDataSafety, ADialoglessNewRequestToTheManagerIsNamedAndStored) {
   EXPECT_TRUE(Has(Read(Group()), "Keyword(0)\tType=0\tCommand=hello")) << Read(Group());
   EXPECT_TRUE(Has(Read(Group()), "Keyword\tType=0\tCommand=old.exe")) << Read(Group());
   EXPECT_TRUE(Has(Read(Items()), "道具\tType=5")) << Read(Items());
+  Close(manager, editor);
+}
+
+// One click on a keyword that is not selected selects it, and keys meant for
+// the tree go to the tree: cut メモ, one click on 道具, paste, Enter (メモ's
+// dialog), OK, and the manager's OK move メモ into 道具 and rename nothing.
+// Before, the click started a rename of 道具 half a second later; the paste
+// and Enter named it after the clipboard's text, and OK saved that.
+TEST_F(EditorDataSafety, OneClickOnAKeywordNeverRenamesIt) {
+  ASSERT_TRUE(WriteClipboardText(nullptr, "テキスト"));
+  HANDLE editor = nullptr;
+  HWND manager = StartManager(editor);
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  TRemoteTree tree(Tree(manager));
+  HTREEITEM memo = tree.Find("メモ"), tools = tree.Find("道具");
+  ASSERT_TRUE(memo && tools);
+  Request("Action=Select Keyword=メモ");
+  Settle(manager);
+  ASSERT_TRUE(KeysUntil(manager, {VK_CONTROL, 'X'}, [&] { return tree.Cut(memo); }));
+  realinput::LeftClicks(tree.Label(tools), 1);
+  ASSERT_TRUE(WaitFor([&] { return tree.Selected() == tools; }));
+  EXPECT_FALSE(WaitFor([&] { return tree.Editing(); }, LabelEditDelay())) << "a rename started";
+  Keys(manager, {VK_CONTROL, 'V'});
+  Keys(manager, {VK_RETURN});
+  HWND dialog = FrontWindow(editor, "通常コマンド設定");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  Keys(dialog, {VK_RETURN});
+  ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
+  ClickOn(FindChild(manager, "OK"));
+  ASSERT_TRUE(Ended(editor)) << Describe(GetForegroundWindow());
+  EXPECT_EQ(Read(Items()), "道具\tType=5\tComment=工具箱\r\n");
+  const std::string group = Read(Group());
+  EXPECT_EQ(group.rfind("メモ\tType=0\tCommand=notepad.exe", 0), 0u) << group;
+  EXPECT_TRUE(Has(group, "\r\n電卓\tType=0\tCommand=calc.exe\r\n時計\tType=0\tCommand=clock.exe\r\n")) << group;
+  EXPECT_FALSE(fileio::FileExists(user + "\\Items\\%テキスト.vane"));
+}
+
+// A double click on a keyword opens its dialog and starts no rename; a
+// second click on the selected keyword after the double-click time starts
+// the rename, as the platform's tree does.
+TEST_F(EditorDataSafety, ADoubleClickNeverRenamesAndASlowSecondClickDoes) {
+  HANDLE editor = nullptr;
+  HWND manager = StartManager(editor);
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  Request("Action=Select Keyword=道具");
+  Settle(manager);
+  TRemoteTree tree(Tree(manager));
+  HTREEITEM memo = tree.Find("メモ");
+  ASSERT_TRUE(memo);
+  realinput::LeftClicks(tree.Label(memo), 2);
+  HWND dialog = FrontWindow(editor, "通常コマンド設定");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  EXPECT_FALSE(WaitFor([&] { return tree.Editing(); }, LabelEditDelay())) << "a rename started behind the dialog";
+  Keys(dialog, {VK_ESCAPE});
+  ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
+  ASSERT_EQ(tree.Selected(), memo);
+  realinput::LeftClicks(tree.Label(memo), 1);
+  ASSERT_TRUE(WaitFor([&] { return tree.Editing(); }, 3 * LabelEditDelay())) << "no rename started";
+  realinput::TypeHeld("memo2{Enter}", [manager] { Settle(manager); });
+  Apply(manager);
+  EXPECT_TRUE(WaitFor([&] { return Has(Read(Items()), "memo2\tType=0\tCommand=notepad.exe"); })) << Read(Items());
   Close(manager, editor);
 }
 
