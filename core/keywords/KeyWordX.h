@@ -229,6 +229,21 @@ class TKeyWordManager {
   // Message boxes, the shell start, the clipboard and the message pump of runs.
   TRunServices RunServices = DefaultRunServices();
 
+  // What an edit of one keyword may change in the store besides its own data:
+  // the identifier list (references encoded, paths renamed), the groups
+  // queued for deletion, and the data of other keywords (those named when
+  // the mark is taken). UndoToMark puts them back as they were then.
+  struct TUndoMark {
+    bool IdListLoaded = false;
+    TStringList IdList;
+    int LastId = -1;
+    std::string IdListOnDisk;
+    TStringList DeleteList;
+    std::vector<std::pair<std::string, TStringList>> Data;  // keyword path, data lines
+  };
+  TUndoMark MarkForUndo(const std::vector<std::string>& paths);
+  void UndoToMark(const TUndoMark& mark);
+
   // Group paths whose files go at the next Save.
   const TStringList& DeleteList() const { return deleteList_; }
   // The cached list of the path, without reading any file.

@@ -419,6 +419,23 @@ void TKeyWordManager::ExpandIconDir(std::string& path) const {
   if (sjis::StartsWithIgnoreCase(path, kIconDir)) path = IconFolder + path.substr(kIconDir.size());
 }
 
+TKeyWordManager::TUndoMark TKeyWordManager::MarkForUndo(const std::vector<std::string>& paths) {
+  TUndoMark mark{idListLoaded_, idList_, lastId_, idListOnDisk_, deleteList_, {}};
+  for (const std::string& path : paths)
+    if (TStringIni* data = FindItemData(path, false)) mark.Data.emplace_back(path, data->Lines);
+  return mark;
+}
+
+void TKeyWordManager::UndoToMark(const TUndoMark& mark) {
+  idListLoaded_ = mark.IdListLoaded;
+  idList_ = mark.IdList;
+  lastId_ = mark.LastId;
+  idListOnDisk_ = mark.IdListOnDisk;
+  deleteList_ = mark.DeleteList;
+  for (const auto& [path, lines] : mark.Data)
+    if (TStringIni* data = FindItemData(path, false)) data->Lines = lines;
+}
+
 void TKeyWordManager::AddToDeleteList(const std::string& groupPath) {
   if (deleteList_.IndexOf(groupPath) < 0) deleteList_.Add(groupPath);
 }

@@ -366,6 +366,37 @@ TEST_F(EditorDataSafety, ADoubleClickNeverRenamesAndASlowSecondClickDoes) {
   Close(manager, editor);
 }
 
+// キャンセル in a group's dialog leaves every keyword as it was. With
+// SyncIcon=1 the icon chosen there goes to the group's first member at once;
+// before, the cancelled edit request saved it there.
+TEST_F(EditorDataSafety, CancelInAGroupsDialogLeavesItsFirstMemberAsItWas) {
+  WriteTextFile(Items(), "メモ\tType=0\tCommand=notepad.exe\r\n道具\tType=5\tSyncIcon=1\r\n");
+  const std::string items = Read(Items()), group = Read(Group());
+  HANDLE editor = StartEditor("Action=Edit Keyword=道具");
+  ASSERT_TRUE(editor);
+  HWND dialog = FrontWindow(editor, "グループ編集");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  ASSERT_TRUE(KeysUntil(dialog, {VK_CONTROL, 'I'},
+                        [&] { return realinput::ShownWindow(GetProcessId(editor), "TChangeIconDialog") != nullptr; }));
+  HWND chooser = FrontWindow(editor, "アイコンの変更");
+  ASSERT_TRUE(chooser) << Describe(GetForegroundWindow());
+  realinput::TypeHeld("C:\\windows\\system32\\shell32.dll", [chooser] { Settle(chooser); });
+  HWND view = FindWindowExA(chooser, nullptr, "SysListView32", nullptr);
+  ASSERT_TRUE(WaitFor([&] { return SendMessageA(view, LVM_GETITEMCOUNT, 0, 0) > 3; }));
+  // The fourth icon: from the first, listed selected, three to the right.
+  auto selected = [&] { return SendMessageA(view, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED); };
+  ASSERT_TRUE(WaitFor([&] { return selected() == 0; }));
+  Keys(chooser, {VK_TAB});
+  for (int i = 0; i < 3; ++i) Keys(chooser, {VK_RIGHT});
+  ASSERT_EQ(selected(), 3);
+  Keys(chooser, {VK_RETURN});
+  ASSERT_EQ(FrontWindow(editor, "グループ編集"), dialog) << Describe(GetForegroundWindow());
+  Keys(dialog, {VK_ESCAPE});
+  ASSERT_TRUE(Ended(editor)) << Describe(GetForegroundWindow());
+  EXPECT_EQ(Read(Items()), items);
+  EXPECT_EQ(Read(Group()), group);
+}
+
 // Closed while minimised, the manager keeps the place it had; a stored place
 // off the screen or a strip too small to use comes up whole on the screen.
 TEST_F(EditorDataSafety, TheManagerKeepsItsRestoredPlaceAndComesUpOnTheScreen) {
