@@ -31,6 +31,7 @@ using ui::Kind;
 constexpr char kNameEmpty[] = "キーワード(必ず何か入力してください)(&K)";
 constexpr char kNameInvalid[] = "キーワード(使用できない文字列です)(&K)";
 constexpr char kNameTaken[] = "キーワード(すでに使用されています)(&K)";
+constexpr char kNameTooLong[] = "キーワード(名前が長すぎます)(&K)";
 constexpr char kNameOk[] = "キーワード(&K)";
 constexpr char kAskDefaults[] = "現在の設定をデフォルトに設定してもよいですか?";
 constexpr char kHelpMissing[] = "ヘルプが見つかりません ";
@@ -332,6 +333,8 @@ void TEditCommand::CheckName() {
   if (name.empty()) caption = kNameEmpty;
   else if (!TKeyWordManager::FindInvalidChars(name).empty()) caption = kNameInvalid;
   else if (manager_->Exists(full) && !SamePath(name, oldName_) && !SamePath(name, lastName_)) caption = kNameTaken;
+  else if (!manager_->NameFits(item_->Name.empty() ? std::string() : item_->GetKeyWord(), item_->Folder, name))
+    caption = kNameTooLong;
   nameValid_ = caption == kNameOk;
   label.SetCaption(caption);
   label.SetFontColor(LabelColor(nameValid_));

@@ -397,6 +397,64 @@ TEST_F(EditorDataSafety, CancelInAGroupsDialogLeavesItsFirstMemberAsItWas) {
   EXPECT_EQ(Read(Group()), group);
 }
 
+// A name too long for the files of a group is refused where it is typed, in
+// the label edit of 道具/深い, as other names the files cannot take are; the
+// longest name that fits is taken, the group's files and identifiers go with
+// it, and the launcher still runs ref, whose command refers into the group.
+// Before, any name was taken, and the save failed half-way.
+TEST_F(EditorDataSafety, ANameTooLongForItsGroupFileIsRefusedInTheLabelEdit) {
+  const std::string folder = dir / "jtest";
+  fileio::ForceDirectories(folder);
+  ASSERT_TRUE(CopyFileA(QV_FAKE_EDITOR_EXE, (folder + "\\jtest.exe").c_str(), FALSE));
+  std::string stored;
+  for (char c : folder) stored += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  WriteTextFile(Items(), "道具\tType=5\r\nref\tType=0\tCommand=<0>\\\\jtest.exe\r\n");
+  WriteTextFile(Group(), "深い\tType=5\r\n電卓\tType=0\tCommand=calc.exe\r\n");
+  WriteTextFile(user + "\\Items\\%道具%深い.vane", "dir\tType=0\tCommand=" + stored + "\tIsDir=1\r\nx\tType=0\r\n");
+  WriteTextFile(user + "\\Items\\IDList.txt", "0\r\n0=道具/深い/dir\r\n");
+  // What the group's path may take beside 道具/.
+  const size_t room = kwfile::kMaxPathBytes - (user + "\\Items\\%.vane.~tmp4294967295").size() - 5;
+  const std::string longest(room, 'x'), tooLong(room + 1, 'x');
+
+  HANDLE editor = nullptr;
+  HWND manager = StartManager(editor);
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  TRemoteTree tree(Tree(manager));
+  HTREEITEM deep = tree.Find("道具/深い");
+  ASSERT_TRUE(deep);
+  Request("Action=Select Keyword=道具/深い");
+  ASSERT_EQ(tree.Selected(), deep);
+  // F2 renames once the manager's idle turn has enabled it for the selection.
+  Settle(manager);
+  for (const std::string& name : {tooLong, longest}) {
+    ASSERT_TRUE(WriteClipboardText(nullptr, name));
+    ASSERT_TRUE(KeysUntil(manager, {VK_F2}, [&] { return tree.Editing(); }));
+    Keys(manager, {VK_CONTROL, 'V'});
+    realinput::Chord({VK_RETURN});
+    if (name == longest) break;
+    HWND box = FrontWindow(editor, "", "#32770");
+    ASSERT_TRUE(box) << "no word of the refused name";
+    char text[1024] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    EXPECT_EQ(std::string(text), "名前が長すぎます(ファイル名の長さの上限を超えます)  道具/" + tooLong);
+    Keys(box, {VK_RETURN});
+    ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
+    EXPECT_EQ(tree.Text(deep), "深い");
+  }
+  ASSERT_TRUE(WaitFor([&] { return !tree.Editing() && tree.Text(deep) == longest; })) << tree.Text(deep);
+  Apply(manager);
+  const std::string renamed = user + "\\Items\\%道具%" + longest + ".vane";
+  ASSERT_TRUE(WaitFor([&] { return fileio::FileExists(renamed); }));
+  Close(manager, editor);
+  EXPECT_EQ(Read(renamed), "dir\tType=0\tCommand=" + stored + "\tIsDir=1\r\nx\tType=0\r\n");
+  EXPECT_FALSE(fileio::FileExists(user + "\\Items\\%道具%深い.vane"));
+  EXPECT_EQ(Read(user + "\\Items\\IDList.txt"), "0\r\n0=道具/" + longest + "/dir\r\n");
+
+  Start();
+  Type("ref{Enter}");
+  EXPECT_TRUE(WaitFor([&] { return fileio::FileExists(folder + "\\args.txt"); })) << "ref did not run";
+}
+
 // Closed while minimised, the manager keeps the place it had; a stored place
 // off the screen or a strip too small to use comes up whole on the screen.
 TEST_F(EditorDataSafety, TheManagerKeepsItsRestoredPlaceAndComesUpOnTheScreen) {
