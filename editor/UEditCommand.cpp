@@ -31,6 +31,7 @@ using ui::Kind;
 constexpr char kNameEmpty[] = "キーワード(必ず何か入力してください)(&K)";
 constexpr char kNameInvalid[] = "キーワード(使用できない文字列です)(&K)";
 constexpr char kNameTaken[] = "キーワード(すでに使用されています)(&K)";
+constexpr char kNameTooLong[] = "キーワード(名前が長すぎます)(&K)";
 constexpr char kNameOk[] = "キーワード(&K)";
 constexpr char kAskDefaults[] = "現在の設定をデフォルトに設定してもよいですか?";
 constexpr char kHelpMissing[] = "ヘルプが見つかりません ";
@@ -88,6 +89,22 @@ int FirstHotKeyLine(const std::string& path, TKeyWordManager& manager, const TSt
 }
 
 int ToInt(const std::string& s, int def) { return sjis::StrToIntDef(s, def); }
+
+// The keywords a group's icon is stored on: its first member, and down the
+// groups the first member of each (SetIcon follows SyncIcon there). Every
+// level is taken, whatever its SyncIcon, as the dialog may switch it on.
+std::vector<std::string> IconFollowers(TKeyWordX& item, TKeyWordManager& manager) {
+  std::vector<std::string> paths;
+  if (item.Name.empty() || item.GetType() != kTypeGroup) return paths;
+  try {
+    for (std::unique_ptr<TKeyWordX> first = manager.GetFirstKeyWord(item.GetKeyWord()); first;
+         first = first->GetType() == kTypeGroup ? manager.GetFirstKeyWord(first->GetKeyWord()) : nullptr)
+      paths.push_back(first->GetKeyWord());
+  } catch (const EKeyWordStoreError&) {
+    // A group that cannot be read takes no icon either.
+  }
+  return paths;
+}
 
 }  // namespace
 
@@ -216,6 +233,7 @@ TKeyWordX* TEditCommand::Execute(TKeyWordX& item, TStringList& hotKeyLines, TKey
 
   TStringIni kept;
   if (item.Data()) kept = *item.Data();
+  const TKeyWordManager::TUndoMark mark = manager.MarkForUndo(IconFollowers(item, manager));
   ReadItem(item);
   if (!item.Folder.empty()) SetCaption(Caption() + "    -" + item.Folder);
   ApplyAdvanced();
@@ -232,7 +250,11 @@ TKeyWordX* TEditCommand::Execute(TKeyWordX& item, TStringList& hotKeyLines, TKey
     item.SetName(oldName_);  // a copy: the caller may hand in the item's own Name
   } catch (...) {
   }
+  manager.UndoToMark(mark);
   if (!isNew && !oldName_.empty() && manager.Exists(path_) && item.Data()) *item.Data() = kept;
+  // The view's caches follow the data put back.
+  item.TypeCache = -1;
+  item.UseKeywordCache = -1;
   return nullptr;
 }
 
@@ -311,6 +333,8 @@ void TEditCommand::CheckName() {
   if (name.empty()) caption = kNameEmpty;
   else if (!TKeyWordManager::FindInvalidChars(name).empty()) caption = kNameInvalid;
   else if (manager_->Exists(full) && !SamePath(name, oldName_) && !SamePath(name, lastName_)) caption = kNameTaken;
+  else if (!manager_->NameFits(item_->Name.empty() ? std::string() : item_->GetKeyWord(), item_->Folder, name))
+    caption = kNameTooLong;
   nameValid_ = caption == kNameOk;
   label.SetCaption(caption);
   label.SetFontColor(LabelColor(nameValid_));

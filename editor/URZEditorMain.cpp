@@ -183,6 +183,16 @@ std::string Label(const std::string& label) {
 
 }  // namespace
 
+std::string TooLongNameWarning(const std::string& path) {
+  return "名前が長すぎます(ファイル名の長さの上限を超えます)  " + path;
+}
+
+std::string FittingName(TKeyWordManager& manager, const std::string& groupPath, std::string name) {
+  while (!name.empty() && !manager.NameFits(std::string(), groupPath, name))
+    name.resize(sjis::PrevPos(name, name.size()));
+  return name;
+}
+
 const char* KeywordTypeName(int type) {
   switch (type) {
     case 0: return "通常コマンド";
@@ -354,7 +364,7 @@ void ApplyDefaultsFile(TKeyWordX& item, int type) {
     if (name.empty() || name == "IsDir") continue;
     const std::string value = lines.ValueFromIndex(i);
     if (sjis::EqualsIgnoreCase(name, "Keyword")) {
-      if (item.Name.empty()) item.SetName(value);
+      if (item.Name.empty()) item.SetName(FittingName(*item.Manager, item.Folder, value));
     } else if (data && data->ReadString(name, "").empty()) {
       data->WriteString(name, value);
     }
@@ -379,7 +389,8 @@ void ApplyItemDefaults(TKeyWordX& item, bool analyzeShortCut) {
   if (!DefaultsFileOf(type)) return;
   ApplyDefaultsFile(item, type);
   if (type == kTypeCommand && PathExists(item.GetCommand())) {
-    if (item.Name.empty()) item.SetName(ItemNameFromCommand(item.GetCommand()));
+    if (item.Name.empty())
+      item.SetName(FittingName(*item.Manager, item.Folder, ItemNameFromCommand(item.GetCommand())));
     if (analyzeShortCut) ReadShortCutInto(item);
     const std::string command = item.GetCommand();
     if (item.GetDir().empty())
@@ -489,6 +500,13 @@ std::unique_ptr<TKeyWordX> CreateItem(ui::TAction* topMost, TKeyWordManager& man
   std::unique_ptr<TKeyWordX> item;
   std::unique_ptr<TKeyWordX> existing =
       command.empty() && type == -1 && !p.empty() ? manager.FindKeyWord(p) : nullptr;
+  const bool fits = existing ? existing->GetType() == kTypeGroup ||
+                                   manager.NameFits(p, existing->Folder, existing->Name, true)
+                             : name.empty() || manager.NameFits(std::string(), folder, name);
+  if (!fits) {
+    ShowWarning(topMost, TooLongNameWarning(existing ? p : folder.empty() ? name : folder + "/" + name));
+    return nullptr;
+  }
   if (existing && existing->GetType() == kTypeGroup) {
     item = manager.NewKeyWord(std::string(), existing->GetKeyWord(), -1);
   } else if (existing) {
@@ -534,6 +552,10 @@ std::unique_ptr<TKeyWordX> GroupItem(ui::TAction* topMost, TKeyWordManager& mana
   const int position = item.GetIndex();
   const std::string folder = item.Folder;
   const std::string name = item.Name;
+  if (!manager.NameFits(path, folder, name)) {
+    ShowWarning(topMost, TooLongNameWarning(path));
+    return nullptr;
+  }
   std::unique_ptr<TKeyWordX> group = CreateItem(topMost, manager, path, false, kTypeGroup, comment, command);
   if (!group) {
     ShowWarning(topMost, "変換失敗" + path);

@@ -108,6 +108,13 @@ std::unique_ptr<TKeyWordX> GroupItem(ui::TAction* topMost, TKeyWordManager& mana
                                      const std::string& comment, const std::string& command,
                                      std::unique_ptr<TKeyWordX>& moved);
 
+// The warning of a keyword path too long for the platform (a group there
+// would have a file it cannot write).
+std::string TooLongNameWarning(const std::string& path);
+// A name the program made up (from a file, a page title, the defaults), cut
+// at its end until it fits in the group (TKeyWordManager::NameFits).
+std::string FittingName(TKeyWordManager& manager, const std::string& groupPath, std::string name);
+
 // The name of a keyword type: 通常コマンド, 拡張コマンド, システムコマンド,
 // グループ; empty for others.
 const char* KeywordTypeName(int type);
@@ -297,9 +304,12 @@ class TRZEditorMain : public TDropFormLite, private IRequestWindow {
   void TreeView1StartDrag(ui::TTreeNode* node);
   void TreeView1DragOver(ui::TTreeNode* source, ui::TTreeNode* target);
   void TreeView1DragDrop(ui::TTreeNode* source, ui::TTreeNode* target);
-  // Moves the keyword of source to target as a drop does.
-  void MoveNodeTo(ui::TTreeNode* source, ui::TTreeNode* target);
+  // Moves the keyword of source to target as a drop does; false when nothing moved.
+  bool MoveNodeTo(ui::TTreeNode* source, ui::TTreeNode* target);
   void PasteCopy(ui::TTreeNode* target);
+  // Whether the item may go (or a copy of it, with copy) into the group;
+  // false after a warning.
+  bool Fits(TKeyWordX& item, const std::string& group, bool copy);
   bool CanPaste() const;
   void SortSelected(int mode);
   // Builds the children of node (the whole tree for none) anew from the store,

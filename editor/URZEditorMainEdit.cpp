@@ -145,9 +145,11 @@ void TRZEditorMain::FileDropped(const std::string& text) {
 
 void TRZEditorMain::URLDropped(const std::string& address, const std::string& title) {
   TEditorState& state = EditorState();
-  std::unique_ptr<TKeyWordX> item =
-      CreateItem(&zOrderAction_, *manager_, TKeyWordManager::ReplaceInvalidChars(title),
-                 state.Dialogs.ReadInteger("AnalyzeShortCut", 0) != 0, kTypeCommand, title, address);
+  // A page's title may be longer than any name can be.
+  const std::string name = FittingName(*manager_, "", TKeyWordManager::ReplaceInvalidChars(title));
+  std::unique_ptr<TKeyWordX> item = CreateItem(&zOrderAction_, *manager_, name,
+                                               state.Dialogs.ReadInteger("AnalyzeShortCut", 0) != 0, kTypeCommand,
+                                               title, address);
   if (!item) return;
   EditItem(item, current_ ? TreeView1().Selected() : nullptr, true);
 }

@@ -393,6 +393,10 @@ void TRZEditorMain::TreeView1Edited(ui::TTreeNode* node, std::string& text, bool
     return;
   }
   if (text.empty()) return;
+  if (text != item->Name && !manager_->NameFits(item->GetKeyWord(), item->Folder, text)) {
+    ShowWarning(&zOrderAction_, TooLongNameWarning(item->Folder.empty() ? text : item->Folder + "/" + text));
+    return;
+  }
   if (text != item->Name) {
     item->SetName(text);
     modified_ = true;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/keywords/KeyWordX.h"
+#include "core/text/Sjis.h"
 #include "editor/TreeViewUtils.h"
 #include "editor/URZEditorMain.h"
 #include "ui/controls/Button.h"
@@ -127,7 +128,11 @@ void TRZEditorMain::TreeView1MouseDown(ui::TMouseEvent& e) {
   ui::TTreeView& tree = TreeView1();
   const ui::TTreeHitTest hit = tree.HitTest(e.X, e.Y);
   ui::TTreeNode* node = (hit.Where & (ui::htOnItem | ui::htOnButton | ui::htOnIndent | ui::htOnRight)) ? hit.Node : nullptr;
-  if (tree.Selected() != node) tree.SetSelected(node);
+  // The left button on a label or its picture is the tree's own: it selects
+  // the node, and starts a label edit only when the node already was
+  // selected. Selected here first, every such click would become a rename.
+  const bool treesOwn = e.Button == ui::TMouseButton::Left && node && (hit.Where & ui::htOnItem);
+  if (!treesOwn && tree.Selected() != node) tree.SetSelected(node);
   TreeView1Change(tree.Selected());
 }
 
@@ -168,10 +173,11 @@ void TRZEditorMain::PasteNodeExecute() {
     PasteCopy(target);
     return;
   }
+  // A move that is refused keeps the cut mark, for another target.
   ui::TTreeNode* source = cut_;
+  if (!MoveNodeTo(source, target)) return;
   source->SetCut(false);
   cut_ = nullptr;
-  MoveNodeTo(source, target);
 }
 
 void TRZEditorMain::PasteCopy(ui::TTreeNode* target) {
@@ -179,7 +185,9 @@ void TRZEditorMain::PasteCopy(ui::TTreeNode* target) {
   std::unique_ptr<TKeyWordX> at = ItemOfNode(target);
   if (!source || !at) return;
   const bool intoGroup = at->GetType() == kTypeGroup;
-  std::unique_ptr<TKeyWordX> copy = source->CopyTo(intoGroup ? at->GetKeyWord() : at->Folder);
+  const std::string group = intoGroup ? at->GetKeyWord() : at->Folder;
+  if (!Fits(*source, group, true)) return;
+  std::unique_ptr<TKeyWordX> copy = source->CopyTo(group);
   if (!copy) return;
   ui::TTreeView& tree = TreeView1();
   ui::TTreeNode* node = nullptr;
@@ -197,6 +205,15 @@ void TRZEditorMain::PasteCopy(ui::TTreeNode* target) {
   node->Select();
   TreeView1Change(node);
   modified_ = true;
+}
+
+// A keyword moved or copied into a deeper group takes its groups' files
+// deeper too: what the platform could not write is refused.
+bool TRZEditorMain::Fits(TKeyWordX& item, const std::string& group, bool copy) {
+  if (!copy && sjis::EqualsIgnoreCase(group, item.Folder)) return true;
+  if (manager_->NameFits(item.GetKeyWord(), group, item.Name, copy)) return true;
+  ShowWarning(&zOrderAction_, TooLongNameWarning(group.empty() ? item.Name : group + "/" + item.Name));
+  return false;
 }
 
 // ---- Drags
@@ -219,12 +236,13 @@ void TRZEditorMain::TreeView1DragDrop(ui::TTreeNode* source, ui::TTreeNode* targ
   MoveNodeTo(source, target);
 }
 
-void TRZEditorMain::MoveNodeTo(ui::TTreeNode* source, ui::TTreeNode* target) {
-  if (!source || !target || source == target || target->HasAsParent(source)) return;
+bool TRZEditorMain::MoveNodeTo(ui::TTreeNode* source, ui::TTreeNode* target) {
+  if (!source || !target || source == target || target->HasAsParent(source)) return false;
   std::unique_ptr<TKeyWordX> item = ItemOfNode(source);
   std::unique_ptr<TKeyWordX> at = ItemOfNode(target);
-  if (!item || !at) return;
+  if (!item || !at) return false;
   ui::TTreeView& tree = TreeView1();
+  if (!Fits(*item, at->GetType() == kTypeGroup ? at->GetKeyWord() : at->Folder, false)) return false;
   if (at->GetType() == kTypeGroup) {
     item->SetFolder(at->GetKeyWord());
     item->SetIndex(0);
@@ -244,6 +262,7 @@ void TRZEditorMain::MoveNodeTo(ui::TTreeNode* source, ui::TTreeNode* target) {
   source->Select();
   TreeView1Change(source);
   modified_ = true;
+  return true;
 }
 
 // ---- Sorting

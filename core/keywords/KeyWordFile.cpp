@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/files/FileIO.h"
 #include "core/text/Sjis.h"
 
 int TKeyWordGroupList::IndexOf(std::string_view name) const {
@@ -34,6 +35,16 @@ namespace kwfile {
 
 std::string GroupFileName(const std::string& itemsFolder, std::string_view groupPath) {
   return itemsFolder + "%" + sjis::ReplaceAll(groupPath, "/", "%") + ".vane";
+}
+
+bool GroupFileFits(const std::string& itemsFolder, std::string_view groupPath) {
+  const std::string temporary = fileio::TemporaryName(GroupFileName(itemsFolder, groupPath), 0xFFFFFFFFul);
+  if (temporary.size() > kMaxPathBytes) return false;
+  const std::string name = sjis::ExtractFileName(temporary);
+  size_t utf8 = 0;
+  for (size_t i = 0; i < name.size(); i = sjis::NextPos(name, i))
+    utf8 += static_cast<unsigned char>(name[i]) < 0x80 ? 1 : 3;
+  return utf8 <= kMaxNameBytes;
 }
 
 std::string GroupPathFromFileName(std::string_view fileName) {

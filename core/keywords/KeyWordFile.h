@@ -39,6 +39,17 @@ namespace kwfile {
 
 // Items folder (ending in "\") + "%" + the group path with "/" as "%" + ".vane".
 std::string GroupFileName(const std::string& itemsFolder, std::string_view groupPath);
+// The longest path the ANSI file functions take: MAX_PATH bytes less the NUL.
+// Counted in bytes, as their buffers are (a double-byte character takes two).
+inline constexpr size_t kMaxPathBytes = 259;
+// The longest name of one file: 255 UTF-16 units on Windows' file systems,
+// 255 bytes of UTF-8 on the Unix ones Wine writes to. Counted as UTF-8 at its
+// longest (three bytes for any character but ASCII), which covers both.
+inline constexpr size_t kMaxNameBytes = 255;
+// Whether the group's file fits both limits, and with it the temporary file
+// that a safe save writes beside it (".~tmp" and a process id of up to ten
+// digits appended). The whole group path is in the file's own name.
+bool GroupFileFits(const std::string& itemsFolder, std::string_view groupPath);
 // The group path a group file's bare name stands for ("%a%b.vane" -> "a/b");
 // empty when the name does not have that form.
 std::string GroupPathFromFileName(std::string_view fileName);

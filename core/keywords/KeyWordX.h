@@ -209,6 +209,13 @@ class TKeyWordManager {
   // The characters no name may hold, in their stored order.
   static std::string_view ForbiddenChars();
   bool IsValidPath(const std::string& path);
+  // Whether the keyword at oldPath (empty: one not stored yet) may be called
+  // name in the group: the path it then has (made unique there as SetName and
+  // SetFolder make it), and the path of every group below oldPath that moves
+  // along, each give a group file that fits (kwfile::GroupFileFits). Any
+  // keyword may become a group, so every keyword's path is held to that. A
+  // copy is made unique even beside its original.
+  bool NameFits(const std::string& oldPath, const std::string& groupPath, const std::string& name, bool copy = false);
 
   // A new item at index 0 of the group (name made unique); with an empty
   // name, a view that is in no group. nullptr for a name with a forbidden character.
@@ -232,6 +239,21 @@ class TKeyWordManager {
 
   // Message boxes, the shell start, the clipboard and the message pump of runs.
   TRunServices RunServices = DefaultRunServices();
+
+  // What an edit of one keyword may change in the store besides its own data:
+  // the identifier list (references encoded, paths renamed), the groups
+  // queued for deletion, and the data of other keywords (those named when
+  // the mark is taken). UndoToMark puts them back as they were then.
+  struct TUndoMark {
+    bool IdListLoaded = false;
+    TStringList IdList;
+    int LastId = -1;
+    std::string IdListOnDisk;
+    TStringList DeleteList;
+    std::vector<std::pair<std::string, TStringList>> Data;  // keyword path, data lines
+  };
+  TUndoMark MarkForUndo(const std::vector<std::string>& paths);
+  void UndoToMark(const TUndoMark& mark);
 
   // Group paths whose files go at the next Save.
   const TStringList& DeleteList() const { return deleteList_; }

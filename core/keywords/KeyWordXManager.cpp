@@ -346,6 +346,29 @@ bool TKeyWordManager::IsValidPath(const std::string& path) {
   return FindInvalidChars(last).empty();
 }
 
+bool TKeyWordManager::NameFits(const std::string& oldPath, const std::string& groupPath, const std::string& name,
+                               bool copy) {
+  TKeyWordGroupList* list = nullptr;
+  try {
+    list = GetFolderList(groupPath);
+  } catch (const EKeyWordStoreError&) {
+  }
+  // Within its own group a keyword keeps a name that differs only in case.
+  const size_t slash = sjis::FindLastChar(oldPath, '/');
+  const std::string oldGroup = slash == sjis::npos ? std::string() : oldPath.substr(0, slash);
+  const std::string oldName = slash == sjis::npos ? oldPath : oldPath.substr(slash + 1);
+  const bool own = !copy && !oldPath.empty() && sjis::EqualsIgnoreCase(oldGroup, groupPath) &&
+                   sjis::EqualsIgnoreCase(name, oldName);
+  std::string actual = name;
+  if (list && !own && list->IndexOf(name) >= 0) actual = TKeyWordX::UniqueName(*list, name);
+  const std::string newPath = JoinPath(groupPath, actual);
+  if (!kwfile::GroupFileFits(itemsFolder_, newPath)) return false;
+  if (oldPath.empty()) return true;
+  for (const std::string& below : GetSubFolders(oldPath))
+    if (!kwfile::GroupFileFits(itemsFolder_, newPath + below.substr(oldPath.size()))) return false;
+  return true;
+}
+
 std::unique_ptr<TKeyWordX> TKeyWordManager::NewKeyWord(const std::string& name, const std::string& groupPath,
                                                        int type) {
   if (!name.empty() && !FindInvalidChars(name).empty()) return nullptr;
@@ -424,6 +447,23 @@ std::unique_ptr<TKeyWordX> TKeyWordManager::GetPrevKeyWord(TKeyWordX* item) {
 void TKeyWordManager::ExpandIconDir(std::string& path) const {
   static constexpr std::string_view kIconDir = "%Icondir";
   if (sjis::StartsWithIgnoreCase(path, kIconDir)) path = IconFolder + path.substr(kIconDir.size());
+}
+
+TKeyWordManager::TUndoMark TKeyWordManager::MarkForUndo(const std::vector<std::string>& paths) {
+  TUndoMark mark{idListLoaded_, idList_, lastId_, idListOnDisk_, deleteList_, {}};
+  for (const std::string& path : paths)
+    if (TStringIni* data = FindItemData(path, false)) mark.Data.emplace_back(path, data->Lines);
+  return mark;
+}
+
+void TKeyWordManager::UndoToMark(const TUndoMark& mark) {
+  idListLoaded_ = mark.IdListLoaded;
+  idList_ = mark.IdList;
+  lastId_ = mark.LastId;
+  idListOnDisk_ = mark.IdListOnDisk;
+  deleteList_ = mark.DeleteList;
+  for (const auto& [path, lines] : mark.Data)
+    if (TStringIni* data = FindItemData(path, false)) data->Lines = lines;
 }
 
 void TKeyWordManager::AddToDeleteList(const std::string& groupPath) {

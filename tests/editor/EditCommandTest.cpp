@@ -209,19 +209,21 @@ TEST_F(CommandDialogTest, NameCheckShowsWhyAndRenamesAtOnce) {
   auto item = m->FindKeyWord("notepad");
   TNormalCommandDlg dlg(nullptr);
   struct Case {
-    const char* typed;
+    std::string typed;
     const char* label;
     bool ok;
   } cases[] = {
       {"", "キーワード(必ず何か入力してください)(&K)", false},
       {"a;b", "キーワード(使用できない文字列です)(&K)", false},
       {"other", "キーワード(すでに使用されています)(&K)", false},
+      // A group of that name would have a file the platform cannot write.
+      {std::string(kwfile::kMaxPathBytes, 'x'), "キーワード(名前が長すぎます)(&K)", false},
       {"fresh", "キーワード(&K)", true},
       {"NOTEPAD", "キーワード(&K)", true},  // its own old name in another case
   };
   Run(dlg, *item, [&] {
     for (const Case& c : cases) {
-      SCOPED_TRACE(c.typed);
+      SCOPED_TRACE(c.typed.substr(0, 20));
       TypeInto(dlg.Control<ui::TEdit>("NameEdit"), c.typed);
       auto& label = dlg.Control<ui::TLabel>("NameLabel");
       EXPECT_EQ(label.Caption(), c.label);

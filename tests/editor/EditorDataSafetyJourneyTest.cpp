@@ -8,7 +8,89 @@
 #include <string>
 #include <thread>
 
+#include "core/expand/Basic_Env_Handler.h"
+
 namespace {
+
+// The tree of another process's window as a person sees it: its nodes by
+// their texts and where their labels are on the screen, read through a block
+// of memory in that process (its messages take pointers).
+class TRemoteTree {
+ public:
+  explicit TRemoteTree(HWND tree) : tree_(tree) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(tree, &pid);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (process_) block_ = VirtualAllocEx(process_, nullptr, 4096, MEM_COMMIT, PAGE_READWRITE);
+  }
+  ~TRemoteTree() {
+    if (block_) VirtualFreeEx(process_, block_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+  TRemoteTree(const TRemoteTree&) = delete;
+  TRemoteTree& operator=(const TRemoteTree&) = delete;
+
+  // The node of a keyword path ("a/b"), its group opened on the way; null when missing.
+  HTREEITEM Find(const std::string& path) {
+    HTREEITEM item = Next(TVGN_ROOT, nullptr);
+    for (size_t from = 0;;) {
+      const size_t slash = path.find('/', from);
+      const std::string part = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+      while (item && Text(item) != part) item = Next(TVGN_NEXT, item);
+      if (!item || slash == std::string::npos) return item;
+      SendMessageA(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+      item = Next(TVGN_CHILD, item);
+      from = slash + 1;
+    }
+  }
+  std::string Text(HTREEITEM item) {
+    TVITEMA query = {};
+    query.mask = TVIF_TEXT;
+    query.hItem = item;
+    query.pszText = static_cast<char*>(block_) + sizeof query;
+    query.cchTextMax = 1024;
+    char text[1025] = {};
+    if (!Put(query) || !SendMessageA(tree_, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(block_)) ||
+        !ReadProcessMemory(process_, query.pszText, text, 1024, nullptr))
+      return std::string();
+    return text;
+  }
+  // The middle of the node's label, on the screen.
+  POINT Label(HTREEITEM item) {
+    RECT r = {};
+    *reinterpret_cast<HTREEITEM*>(&r) = item;
+    if (!Put(r) || !SendMessageA(tree_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(block_)) ||
+        !ReadProcessMemory(process_, block_, &r, sizeof r, nullptr))
+      return {};
+    POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(tree_, &at);
+    return at;
+  }
+  HTREEITEM Selected() { return Next(TVGN_CARET, nullptr); }
+  // Shown greyed, as a cut node.
+  bool Cut(HTREEITEM item) const {
+    return SendMessageA(tree_, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_CUT) != 0;
+  }
+  // A label is being edited.
+  bool Editing() const { return SendMessageA(tree_, TVM_GETEDITCONTROL, 0, 0) != 0; }
+
+ private:
+  template <class T>
+  bool Put(const T& value) {
+    return block_ && WriteProcessMemory(process_, block_, &value, sizeof value, nullptr);
+  }
+  HTREEITEM Next(UINT relation, HTREEITEM item) {
+    return reinterpret_cast<HTREEITEM>(SendMessageA(tree_, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+  }
+
+  HWND tree_;
+  HANDLE process_ = nullptr;
+  void* block_ = nullptr;
+};
+
+// The longest time the tree may take to start a label edit after a click:
+// it waits the double-click time to tell the click from a double click.
+DWORD LabelEditDelay() { return GetDoubleClickTime() + 300; }
 
 class EditorDataSafety : public LauncherJourney {
  protected:
@@ -121,6 +203,16 @@ class EditorDataSafety : public LauncherJourney {
     realinput::PointerTo({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  }
+  static HWND Tree(HWND manager) { return FindWindowExA(manager, nullptr, "SysTreeView32", nullptr); }
+  // The keys pressed until done() holds, three times at most: under Wine the
+  // first key after an editor that saved has ended is now and then lost.
+  static bool KeysUntil(HWND w, const std::vector<WORD>& chord, const std::function<bool()>& done) {
+    for (int i = 0; i < 3; ++i) {
+      Keys(w, chord);
+      if (WaitFor(done, 2000)) return true;
+    }
+    return false;
   }
   // A second start of the editor with a request; it hands it over and ends.
   void Request(const std::string& args) {
@@ -253,6 +345,156 @@ TEST_F(EditorDataSafety, ADialoglessNewRequestToTheManagerIsNamedAndStored) {
   EXPECT_TRUE(Has(Read(Group()), "Keyword\tType=0\tCommand=old.exe")) << Read(Group());
   EXPECT_TRUE(Has(Read(Items()), "道具\tType=5")) << Read(Items());
   Close(manager, editor);
+}
+
+// One click on a keyword that is not selected selects it, and keys meant for
+// the tree go to the tree: cut メモ, one click on 道具, paste, Enter (メモ's
+// dialog), OK, and the manager's OK move メモ into 道具 and rename nothing.
+// Before, the click started a rename of 道具 half a second later; the paste
+// and Enter named it after the clipboard's text, and OK saved that.
+TEST_F(EditorDataSafety, OneClickOnAKeywordNeverRenamesIt) {
+  ASSERT_TRUE(WriteClipboardText(nullptr, "テキスト"));
+  HANDLE editor = nullptr;
+  HWND manager = StartManager(editor);
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  TRemoteTree tree(Tree(manager));
+  HTREEITEM memo = tree.Find("メモ"), tools = tree.Find("道具");
+  ASSERT_TRUE(memo && tools);
+  Request("Action=Select Keyword=メモ");
+  Settle(manager);
+  ASSERT_TRUE(KeysUntil(manager, {VK_CONTROL, 'X'}, [&] { return tree.Cut(memo); }));
+  realinput::LeftClicks(tree.Label(tools), 1);
+  ASSERT_TRUE(WaitFor([&] { return tree.Selected() == tools; }));
+  EXPECT_FALSE(WaitFor([&] { return tree.Editing(); }, LabelEditDelay())) << "a rename started";
+  Keys(manager, {VK_CONTROL, 'V'});
+  Keys(manager, {VK_RETURN});
+  HWND dialog = FrontWindow(editor, "通常コマンド設定");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  Keys(dialog, {VK_RETURN});
+  ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
+  ClickOn(FindChild(manager, "OK"));
+  ASSERT_TRUE(Ended(editor)) << Describe(GetForegroundWindow());
+  EXPECT_EQ(Read(Items()), "道具\tType=5\tComment=工具箱\r\n");
+  const std::string group = Read(Group());
+  EXPECT_EQ(group.rfind("メモ\tType=0\tCommand=notepad.exe", 0), 0u) << group;
+  EXPECT_TRUE(Has(group, "\r\n電卓\tType=0\tCommand=calc.exe\r\n時計\tType=0\tCommand=clock.exe\r\n")) << group;
+  EXPECT_FALSE(fileio::FileExists(user + "\\Items\\%テキスト.vane"));
+}
+
+// A double click on a keyword opens its dialog and starts no rename; a
+// second click on the selected keyword after the double-click time starts
+// the rename, as the platform's tree does.
+TEST_F(EditorDataSafety, ADoubleClickNeverRenamesAndASlowSecondClickDoes) {
+  HANDLE editor = nullptr;
+  HWND manager = StartManager(editor);
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  Request("Action=Select Keyword=道具");
+  Settle(manager);
+  TRemoteTree tree(Tree(manager));
+  HTREEITEM memo = tree.Find("メモ");
+  ASSERT_TRUE(memo);
+  realinput::LeftClicks(tree.Label(memo), 2);
+  HWND dialog = FrontWindow(editor, "通常コマンド設定");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  EXPECT_FALSE(WaitFor([&] { return tree.Editing(); }, LabelEditDelay())) << "a rename started behind the dialog";
+  Keys(dialog, {VK_ESCAPE});
+  ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
+  ASSERT_EQ(tree.Selected(), memo);
+  realinput::LeftClicks(tree.Label(memo), 1);
+  ASSERT_TRUE(WaitFor([&] { return tree.Editing(); }, 3 * LabelEditDelay())) << "no rename started";
+  realinput::TypeHeld("memo2{Enter}", [manager] { Settle(manager); });
+  Apply(manager);
+  EXPECT_TRUE(WaitFor([&] { return Has(Read(Items()), "memo2\tType=0\tCommand=notepad.exe"); })) << Read(Items());
+  Close(manager, editor);
+}
+
+// キャンセル in a group's dialog leaves every keyword as it was. With
+// SyncIcon=1 the icon chosen there goes to the group's first member at once;
+// before, the cancelled edit request saved it there.
+TEST_F(EditorDataSafety, CancelInAGroupsDialogLeavesItsFirstMemberAsItWas) {
+  WriteTextFile(Items(), "メモ\tType=0\tCommand=notepad.exe\r\n道具\tType=5\tSyncIcon=1\r\n");
+  const std::string items = Read(Items()), group = Read(Group());
+  HANDLE editor = StartEditor("Action=Edit Keyword=道具");
+  ASSERT_TRUE(editor);
+  HWND dialog = FrontWindow(editor, "グループ編集");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  ASSERT_TRUE(KeysUntil(dialog, {VK_CONTROL, 'I'},
+                        [&] { return realinput::ShownWindow(GetProcessId(editor), "TChangeIconDialog") != nullptr; }));
+  HWND chooser = FrontWindow(editor, "アイコンの変更");
+  ASSERT_TRUE(chooser) << Describe(GetForegroundWindow());
+  realinput::TypeHeld("C:\\windows\\system32\\shell32.dll", [chooser] { Settle(chooser); });
+  HWND view = FindWindowExA(chooser, nullptr, "SysListView32", nullptr);
+  ASSERT_TRUE(WaitFor([&] { return SendMessageA(view, LVM_GETITEMCOUNT, 0, 0) > 3; }));
+  // The fourth icon: from the first, listed selected, three to the right.
+  auto selected = [&] { return SendMessageA(view, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED); };
+  ASSERT_TRUE(WaitFor([&] { return selected() == 0; }));
+  Keys(chooser, {VK_TAB});
+  for (int i = 0; i < 3; ++i) Keys(chooser, {VK_RIGHT});
+  ASSERT_EQ(selected(), 3);
+  Keys(chooser, {VK_RETURN});
+  ASSERT_EQ(FrontWindow(editor, "グループ編集"), dialog) << Describe(GetForegroundWindow());
+  Keys(dialog, {VK_ESCAPE});
+  ASSERT_TRUE(Ended(editor)) << Describe(GetForegroundWindow());
+  EXPECT_EQ(Read(Items()), items);
+  EXPECT_EQ(Read(Group()), group);
+}
+
+// A name too long for the files of a group is refused where it is typed, in
+// the label edit of 道具/深い, as other names the files cannot take are; the
+// longest name that fits is taken, the group's files and identifiers go with
+// it, and the launcher still runs ref, whose command refers into the group.
+// Before, any name was taken, and the save failed half-way.
+TEST_F(EditorDataSafety, ANameTooLongForItsGroupFileIsRefusedInTheLabelEdit) {
+  const std::string folder = dir / "jtest";
+  fileio::ForceDirectories(folder);
+  ASSERT_TRUE(CopyFileA(QV_FAKE_EDITOR_EXE, (folder + "\\jtest.exe").c_str(), FALSE));
+  std::string stored;
+  for (char c : folder) stored += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  WriteTextFile(Items(), "道具\tType=5\r\nref\tType=0\tCommand=<0>\\\\jtest.exe\r\n");
+  WriteTextFile(Group(), "深い\tType=5\r\n電卓\tType=0\tCommand=calc.exe\r\n");
+  WriteTextFile(user + "\\Items\\%道具%深い.vane", "dir\tType=0\tCommand=" + stored + "\tIsDir=1\r\nx\tType=0\r\n");
+  WriteTextFile(user + "\\Items\\IDList.txt", "0\r\n0=道具/深い/dir\r\n");
+  // What the group's path may take beside 道具/.
+  const size_t room = kwfile::kMaxPathBytes - (user + "\\Items\\%.vane.~tmp4294967295").size() - 5;
+  const std::string longest(room, 'x'), tooLong(room + 1, 'x');
+
+  HANDLE editor = nullptr;
+  HWND manager = StartManager(editor);
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  TRemoteTree tree(Tree(manager));
+  HTREEITEM deep = tree.Find("道具/深い");
+  ASSERT_TRUE(deep);
+  Request("Action=Select Keyword=道具/深い");
+  ASSERT_EQ(tree.Selected(), deep);
+  // F2 renames once the manager's idle turn has enabled it for the selection.
+  Settle(manager);
+  for (const std::string& name : {tooLong, longest}) {
+    ASSERT_TRUE(WriteClipboardText(nullptr, name));
+    ASSERT_TRUE(KeysUntil(manager, {VK_F2}, [&] { return tree.Editing(); }));
+    Keys(manager, {VK_CONTROL, 'V'});
+    realinput::Chord({VK_RETURN});
+    if (name == longest) break;
+    HWND box = FrontWindow(editor, "", "#32770");
+    ASSERT_TRUE(box) << "no word of the refused name";
+    char text[1024] = {};
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    EXPECT_EQ(std::string(text), "名前が長すぎます(ファイル名の長さの上限を超えます)  道具/" + tooLong);
+    Keys(box, {VK_RETURN});
+    ASSERT_EQ(Manager(editor), manager) << Describe(GetForegroundWindow());
+    EXPECT_EQ(tree.Text(deep), "深い");
+  }
+  ASSERT_TRUE(WaitFor([&] { return !tree.Editing() && tree.Text(deep) == longest; })) << tree.Text(deep);
+  Apply(manager);
+  const std::string renamed = user + "\\Items\\%道具%" + longest + ".vane";
+  ASSERT_TRUE(WaitFor([&] { return fileio::FileExists(renamed); }));
+  Close(manager, editor);
+  EXPECT_EQ(Read(renamed), "dir\tType=0\tCommand=" + stored + "\tIsDir=1\r\nx\tType=0\r\n");
+  EXPECT_FALSE(fileio::FileExists(user + "\\Items\\%道具%深い.vane"));
+  EXPECT_EQ(Read(user + "\\Items\\IDList.txt"), "0\r\n0=道具/" + longest + "/dir\r\n");
+
+  Start();
+  Type("ref{Enter}");
+  EXPECT_TRUE(WaitFor([&] { return fileio::FileExists(folder + "\\args.txt"); })) << "ref did not run";
 }
 
 // Closed while minimised, the manager keeps the place it had; a stored place

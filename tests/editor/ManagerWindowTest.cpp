@@ -742,6 +742,42 @@ TEST_F(ManagerTreeTest, PasteOfACutKeywordMovesItAndNeverIntoItself) {
   m.Close();
 }
 
+// Moved or copied into a group of a long name, ツール and メモ帳 would have
+// paths whose group files the platform cannot write: refused with a warning,
+// the cut mark kept for another target.
+TEST_F(ManagerTreeTest, MovesAndCopiesThatMakeAPathTooLongAreRefused) {
+  const size_t room = kwfile::kMaxPathBytes - (EditorState().ItemsDir + "%.vane.~tmp4294967295").size();
+  const std::string longName(room - 2, 'L');
+  {
+    TKeyWordManager store(EditorState().ItemsDir, EditorState().MainDir);
+    store.NewKeyWord(longName, "", kTypeGroup);
+    store.Save();
+  }
+  std::vector<std::string> boxes;
+  auto old = ui::SetMessageBoxHandler([&](const ui::TMessageBoxRequest& r) {
+    boxes.push_back(r.Text);
+    return IDOK;
+  });
+  TRZEditorMain m;
+  ShowWithSelected(m, "ツール");
+  const std::vector<std::string> before = Paths(m);
+  Press({VK_CONTROL, 'X'});
+  Pick(m, longName);
+  Press({VK_CONTROL, 'V'});
+  EXPECT_EQ(m.CutNodeMark(), m.FindNode("ツール"));
+  Pick(m, "メモ帳");
+  Press({VK_CONTROL, 'C'});
+  Pick(m, longName);
+  Press({VK_CONTROL, 'V'});
+  EXPECT_EQ(Paths(m), before);
+  EXPECT_EQ(StorePaths(m), before);
+  EXPECT_FALSE(m.Modified());
+  const std::string warning = "名前が長すぎます(ファイル名の長さの上限を超えます)  " + longName + "/";
+  EXPECT_EQ(boxes, (std::vector<std::string>{warning + "ツール", warning + "メモ帳"}));
+  ui::SetMessageBoxHandler(old);
+  m.Close();
+}
+
 struct TSortCase {
   const char* Name;
   const char* Selected;

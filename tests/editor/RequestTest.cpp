@@ -141,6 +141,29 @@ TEST_F(RequestTest, NewOfAProgramNamesTheItemFromIt) {
   EXPECT_EQ(item->GetIcon(), td / "Tools\\App.exe");
 }
 
+// A path too long for the platform's file functions, were it a group: a
+// typed Keyword and a keyword made a group are refused with a warning; a
+// name made from a program's file is cut to fit.
+TEST_F(RequestTest, NamesTooLongForAGroupFileAreRefusedOrCut) {
+  const size_t room = kwfile::kMaxPathBytes - (EditorState().ItemsDir + "%.vane.~tmp4294967295").size();
+  const std::string tooLong(room + 1, 'x');
+  WriteTextFile(paths.ItemsDir + "\\%.vane", ReadTextFile(paths.ItemsDir + "\\%.vane") + tooLong + "\tType=0\r\n");
+  const V root = Names(""), tools = Names("道具");
+  const std::string warning = "名前が長すぎます(ファイル名の長さの上限を超えます)  ";
+  EXPECT_FALSE(Run(Request({{"Action", "New"}, {"Keyword", "道具/" + tooLong.substr(5)}, {"Command", "x.exe"},
+                            {"ShowDialog", "0"}})));
+  EXPECT_FALSE(Run(Request({{"Action", "ChangeToGroup"}, {"Keyword", tooLong}})));
+  EXPECT_EQ(boxes, (V{warning + "道具/" + tooLong.substr(5), warning + tooLong}));
+  EXPECT_EQ(Names(""), root);
+  EXPECT_EQ(Names("道具"), tools);
+
+  const std::string program = td / "Tools\\" + std::string(room + 20, 'p') + ".exe";
+  WriteTextFile(program, "MZ");
+  EXPECT_FALSE(Run(Request({{"Action", "New"}, {"Keyword", "道具/"}, {"Command", program}, {"ShowDialog", "0"}})));
+  EXPECT_TRUE(Saved("道具/" + std::string(room - 5, 'p'))) << testing::PrintToString(Names("道具"));
+  EXPECT_FALSE(EditorState().Busy);
+}
+
 TEST_F(RequestTest, NewAsksTheKindThenRunsItsDialog) {
   EXPECT_FALSE(Run(Request({{"Action", "New"}, {"Keyword", "ノート"}}), [&](ui::TForm& f) {
     if (Kind(f) == "kind") {

@@ -7,6 +7,7 @@
 #include "core/files/File_Paths.h"
 #include "core/keywords/KeyWordX.h"
 #include "core/text/StringUtils.h"
+#include "editor/UChangeIcon.h"
 #include "editor/UEditGroupCommand2.h"
 #include "editor/UEditSysCommand2.h"
 #include "editor/URZEditorMain.h"
@@ -225,6 +226,44 @@ TEST_F(SysGroupDialogTest, TheFirstMemberOnlyHidesTheQuestionAndCancelPutsTheOld
   EXPECT_FALSE(countEnabled);
   EXPECT_EQ(ok, nullptr);
   EXPECT_EQ(item->Data()->Lines.Items(), SplitString(data, "\t").Items());
+}
+
+// キャンセル leaves every keyword and list of the store as it was: the first
+// member, which took the icon through SyncIcon, and the identifiers the
+// group's rename moved (one of them ran over a stale entry of the new name).
+// Saved afterwards, every file stays as it was.
+TEST_F(SysGroupDialogTest, CancelLeavesEveryKeywordAndTheStoreAsTheyWere) {
+  const std::string items = paths.ItemsDir + "\\";
+  WriteTextFile(items + "%.vane", "grp\tType=5\tSyncIcon=1\r\nnotepad\tType=0\r\n");
+  WriteTextFile(items + "%grp.vane", "first\tType=0\tCommand=first.exe\r\nsecond\tType=0\r\n");
+  WriteTextFile(items + "IDList.txt", "1\r\n0=grp/first\r\n1=renamed\r\n");
+  const std::vector<std::string> files = {"%.vane", "%grp.vane", "IDList.txt"};
+  std::vector<std::string> before;
+  for (const std::string& f : files) before.push_back(ReadTextFile(items + f));
+  m = std::make_unique<TKeyWordManager>(EditorState().ItemsDir, EditorState().MainDir);
+  auto item = m->FindKeyWord("grp");
+  auto chooser = app->OnModal.Add([&](ui::TForm& f) {
+    auto* d = dynamic_cast<TChangeIconDialog*>(&f);
+    if (!d) return;
+    PumpUntil([&] { return GetForegroundWindow() == d->Handle(); });
+    d->FileBox().SetText(QV_ICON_DLL);
+    PumpUntil([&] { return d->IconView().Count() > 3; });
+    d->IconView().SetItemIndex(3);
+    d->OKAction().Execute();
+  });
+  TEditGroupCommand dlg(&form);
+  std::string firstIcon;
+  EXPECT_EQ(Run(dlg, *item, [&] {
+              TypeInto(dlg.Control<ui::TEdit>("NameEdit"), "renamed");
+              Keys("{^I}");
+              firstIcon = m->FindKeyWord("renamed/first")->Data()->ReadString("IIndex", "");
+              Keys("{Esc}");
+            }),
+            nullptr);
+  EXPECT_EQ(firstIcon, "3") << "the icon went to the first member";
+  ASSERT_NO_THROW(m->Save());
+  for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(ReadTextFile(items + files[i]), before[i]) << files[i];
+  EXPECT_FALSE(fileio::FileExists(items + "%renamed.vane"));
 }
 
 // Pictures (tests/support/editor-screenshot.sh): the group's details and the

@@ -466,6 +466,62 @@ TEST_F(KeyWordStore, RenameGroupLoadsUncachedFilesFirst) {
   EXPECT_TRUE(again.FindKeyWord("c/x/y/in_y"));
 }
 
+// A name is refused when a group file at its path, or at the path of a group
+// below it, would be longer than the ANSI file functions take, or its name
+// longer than the file systems take, with the temporary name of its save.
+// The longest names accepted are saved for real.
+TEST_F(KeyWordStore, NamesThatMakeAGroupFileTooLongAreRefused) {
+  // The bytes a group path may take here, in the whole path and in the
+  // file's name (as UTF-8: 表 takes three there).
+  const std::string around = "%.vane.~tmp4294967295";
+  const size_t room = std::min(kwfile::kMaxPathBytes - (m.ItemsFolder() + around).size(),
+                               kwfile::kMaxNameBytes - around.size());
+  const size_t roomOfKanji = std::min((kwfile::kMaxPathBytes - (m.ItemsFolder() + around).size()) / 2,
+                                   (kwfile::kMaxNameBytes - around.size()) / 3);
+  const std::string deep(room - 6, 'd');  // p/deep leaves p five bytes
+  const std::string taken(room - 3, 'y'), taken2(room - 2, 'z');
+  Put("%.vane", "a\tType=0\r\np\tType=5\r\n" + taken + "\tType=0\r\n" + taken2 + "\tType=0\r\n");
+  Put("%p.vane", deep + "\tType=5\r\n");
+  Put("%p%" + deep + ".vane", "in\tType=0\r\n");
+  auto times = [](const std::string& unit, size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += unit;
+    return s;
+  };
+  struct Case {
+    const char* name;
+    const char* path;   // the keyword renamed or moved
+    std::string group;  // where it goes
+    std::string longest, refused;
+  } cases[] = {
+      {"ASCII", "a", "", std::string(room, 'x'), std::string(room + 1, 'x')},
+      // The trail byte of 表 (0x95 0x5C) is that of a backslash.
+      {"double-byte", "a", "", times("表", roomOfKanji), times("表", roomOfKanji + 1)},
+      {"a short name of a group whose member group is long", "p", "", "qqqqq", "qqqqqq"},
+      {"a taken name, made unique", "a", "", taken, taken2},
+      {"moved into a deep group", "a", "p/" + deep, "abc", "abcd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(m.NameFits(c.path, c.group, c.longest));
+    EXPECT_FALSE(m.NameFits(c.path, c.group, c.refused));
+  }
+  EXPECT_FALSE(m.NameFits("", "", std::string(room + 1, 'x'))) << "a new keyword";
+  EXPECT_TRUE(m.NameFits(taken2, "", taken2)) << "its own name";
+  EXPECT_FALSE(m.NameFits(taken2, "", taken2, true)) << "a copy beside it is made unique";
+
+  auto a = Find("a");
+  for (const std::string& name : {cases[0].longest, cases[1].longest}) {
+    a->SetName(name);
+    a->SetType(kTypeGroup);
+    ASSERT_NO_THROW(m.Save());
+    EXPECT_TRUE(Has("%" + name + ".vane")) << name;
+  }
+  Find("p")->SetName("qqqqq");
+  ASSERT_NO_THROW(m.Save());
+  EXPECT_EQ(Get("%qqqqq%" + deep + ".vane"), "in\tType=0\r\n");
+}
+
 TEST_F(KeyWordStore, NewGroupInTheRootLeavesTheOtherGroupsAlone) {
   PutTree();
   m.GetFolderList("a");
