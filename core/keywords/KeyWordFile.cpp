@@ -11,21 +11,29 @@ int TKeyWordGroupList::IndexOf(std::string_view name) const {
 }
 
 TStringIni* TKeyWordGroupList::Insert(int index, std::string name, std::unique_ptr<TStringIni> data) {
+  return InsertEntry(index, TKeyWordEntry{std::move(name), std::move(data)});
+}
+
+TStringIni* TKeyWordGroupList::InsertEntry(int index, TKeyWordEntry entry) {
   index = std::clamp(index, 0, Count());
-  TStringIni* p = data.get();
-  Items.insert(Items.begin() + index, TKeyWordEntry{std::move(name), std::move(data)});
+  TStringIni* p = entry.Data.get();
+  entry.Placed = true;
+  Items.insert(Items.begin() + index, std::move(entry));
   return p;
 }
 
-std::unique_ptr<TStringIni> TKeyWordGroupList::Extract(int index) {
-  std::unique_ptr<TStringIni> data = std::move(Items[static_cast<size_t>(index)].Data);
+std::unique_ptr<TStringIni> TKeyWordGroupList::Extract(int index) { return ExtractEntry(index).Data; }
+
+TKeyWordEntry TKeyWordGroupList::ExtractEntry(int index) {
+  TKeyWordEntry e = std::move(Items[static_cast<size_t>(index)]);
   Items.erase(Items.begin() + index);
-  return data;
+  return e;
 }
 
 void TKeyWordGroupList::Move(int from, int to) {
   if (from == to) return;
   TKeyWordEntry e = std::move(Items[static_cast<size_t>(from)]);
+  e.Placed = true;
   Items.erase(Items.begin() + from);
   Items.insert(Items.begin() + std::clamp(to, 0, Count()), std::move(e));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,10 +13,23 @@
 #include "core/text/StringIni.h"
 #include "core/text/StringList.h"
 
+// Where an item was when this program last read or wrote its group file: the
+// group and the name it had there. Renames and moves keep it, so that a save
+// tells them from a removal and an addition.
+struct TKeyWordOrigin {
+  std::string Group;
+  std::string Name;
+};
+
 // One item of a group: its stored name and its item data (may be absent).
 struct TKeyWordEntry {
   std::string Name;
   std::unique_ptr<TStringIni> Data;
+  // None for an item this program made since.
+  std::optional<TKeyWordOrigin> Origin = std::nullopt;
+  // This program put the item where it stands (made, moved, sorted): at a
+  // save its place counts over the place the file gives it.
+  bool Placed = false;
 };
 
 // A group list: the items of one group in priority order (index 0 on top). The
@@ -28,10 +42,14 @@ class TKeyWordGroupList {
   int Count() const { return static_cast<int>(Items.size()); }
   // Index of the name ignoring case; -1 when absent.
   int IndexOf(std::string_view name) const;
-  // Inserts at the index (clamped to the list) and returns the data.
+  // Inserts at the index (clamped to the list) and returns the data. The
+  // entry counts as placed here.
   TStringIni* Insert(int index, std::string name, std::unique_ptr<TStringIni> data);
-  // Removes the entry and hands its data to the caller.
+  TStringIni* InsertEntry(int index, TKeyWordEntry entry);
+  // Removes the entry and hands its data (or the whole entry) to the caller.
   std::unique_ptr<TStringIni> Extract(int index);
+  TKeyWordEntry ExtractEntry(int index);
+  // The moved entry counts as placed.
   void Move(int from, int to);
 };
 
