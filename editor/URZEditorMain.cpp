@@ -230,11 +230,13 @@ std::vector<TNotifyTarget> ReadNotifyTargets(const std::string& text) {
   return targets;
 }
 
-void SaveAndNotify(TKeyWordManager& manager) {
+bool SaveAndNotify(TKeyWordManager& manager) {
   TEditorState& state = EditorState();
+  bool saved = true;
   try {
     manager.Save();
   } catch (const std::exception& e) {
+    saved = false;
     DebugOut().Write("URZEditorMain.SaveAndNotify:").Write(e.what()).WriteLn();
     ui::ShowMessageBox(ApplicationWindow(), "キーワードデータ保存失敗", "quorvane", MB_OK);
   }
@@ -252,6 +254,7 @@ void SaveAndNotify(TKeyWordManager& manager) {
   if (ui::TApplication* app = ui::TApplication::Current()) app->ProcessMessages();
   Sleep(100);
   if (HWND app = ApplicationWindow()) ForceForegroundWindow(app);
+  return saved;
 }
 
 HWND FindLauncherWindow() { return FindWindowA("TZMRTMain", "quorvanemain"); }

@@ -468,8 +468,8 @@ void TRZEditorMain::HelpActionExecute() {
 }
 
 void TRZEditorMain::ApplyActionExecute() {
-  SaveAndNotify(*manager_);
-  modified_ = false;
+  // A save that failed wrote nothing: the change stays, for Apply or OK again.
+  if (SaveAndNotify(*manager_)) modified_ = false;
 }
 
 void TRZEditorMain::OKActionExecute() {
@@ -478,7 +478,7 @@ void TRZEditorMain::OKActionExecute() {
     return;
   }
   if (modified_) ApplyActionExecute();
-  Close();
+  if (!modified_) Close();
 }
 
 void TRZEditorMain::CancelActionExecute() { Close(); }

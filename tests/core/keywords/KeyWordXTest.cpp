@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <thread>
 
 #include "core/files/FileIO.h"
 #include "tests/support/TempDir.h"
@@ -211,6 +212,28 @@ TEST_F(KeyWordStore, IdentifiersOfTwoStoresNeverClash) {
   m.Save();
   other.Save();
   EXPECT_EQ(Get("IDList.txt"), "2\r\n0=k3x\r\n1=k1\r\n2=k2\r\n");
+}
+
+// Saves of several stores at the same moment (each read, merge and write
+// under the data folder's lock): every keyword that each added is there.
+TEST_F(KeyWordStore, SavesAtTheSameMomentAllStand) {
+  Put("%.vane", "a\tType=0\r\n");
+  constexpr int kStores = 4, kRounds = 8;
+  std::vector<std::thread> stores;
+  for (int s = 0; s < kStores; ++s)
+    stores.emplace_back([&, s] {
+      TKeyWordManager store(items, td / "Main");
+      for (int r = 0; r < kRounds; ++r) {
+        store.NewKeyWord("s" + std::to_string(s) + "r" + std::to_string(r), "", kTypeCommand);
+        store.Save();
+      }
+    });
+  for (std::thread& t : stores) t.join();
+  const std::vector<std::string> names = TKeyWordManager(items, td / "Main").GetNames("").Items();
+  EXPECT_EQ(names.size(), static_cast<size_t>(kStores * kRounds + 1));
+  for (int s = 0; s < kStores; ++s)
+    for (int r = 0; r < kRounds; ++r)
+      EXPECT_NE(std::find(names.begin(), names.end(), "s" + std::to_string(s) + "r" + std::to_string(r)), names.end());
 }
 
 // The lock of the data folder, held by another program.
