@@ -11,25 +11,7 @@ namespace kwmerge {
 
 namespace {
 
-// Names are one name whatever their case.
-std::string Key(std::string_view name) { return sjis::ToUpperAscii(name); }
-
-// The items of a list by name.
-class TNameIndex {
- public:
-  explicit TNameIndex(const TKeyWordGroupList* list) {
-    if (!list) return;
-    at_.reserve(list->Items.size());
-    for (size_t i = 0; i < list->Items.size(); ++i) at_.emplace(Key(list->Items[i].Name), static_cast<int>(i));
-  }
-  int Find(std::string_view name) const {
-    auto it = at_.find(Key(name));
-    return it == at_.end() ? -1 : it->second;
-  }
-
- private:
-  std::unordered_map<std::string, int> at_;
-};
+using kwfile::TGroupText;
 
 const TStringList& LinesOf(const TKeyWordEntry& e) {
   static const TStringList none;
@@ -38,10 +20,44 @@ const TStringList& LinesOf(const TKeyWordEntry& e) {
 
 // What an entry of mine is to the group being merged.
 enum class TKind {
-  Same,     // an item of the group's file: now's item SameAt
-  MovedIn,  // an item of another group's file, moved here
+  Same,     // an item of the group's file: now's line At
+  MovedIn,  // an item of another group's file (Source, its line At), moved here
   Made,     // made here
   Gone,     // its item is in no file any more: another program removed it
+};
+
+// Finds the lines of mine's items in now, mostly in order: an item is
+// looked for where the one before it was found, then a few lines around,
+// and only then among all names.
+class TAligner {
+ public:
+  TAligner(const TGroupText& now, const std::vector<int>& claimedBy) : now_(now), claimedBy_(claimedBy) {}
+  int Find(const std::string& name, bool inOrder) {
+    const int n = now_.Count();
+    while (next_ < n && claimedBy_[static_cast<size_t>(next_)] >= 0) ++next_;
+    auto fits = [&](int j) {
+      if (j < 0 || j >= n || claimedBy_[static_cast<size_t>(j)] >= 0) return false;
+      const std::string_view there = now_.Name(j);
+      return there == name || sjis::EqualsIgnoreCase(there, name);
+    };
+    int found = fits(next_) ? next_ : -1;
+    for (int d = 1; found < 0 && d <= kNear; ++d) {
+      if (fits(next_ + d)) found = next_ + d;
+      else if (fits(next_ - d)) found = next_ - d;
+    }
+    if (found < 0) {
+      const int j = now_.Find(name);
+      if (j >= 0 && claimedBy_[static_cast<size_t>(j)] < 0) found = j;
+    }
+    if (inOrder && found >= next_) next_ = found + 1;
+    return found;
+  }
+
+ private:
+  static constexpr int kNear = 8;
+  const TGroupText& now_;
+  const std::vector<int>& claimedBy_;
+  int next_ = 0;
 };
 
 }  // namespace
@@ -53,9 +69,7 @@ TStringList MergeLines(const TStringList& theirs, const TStringList& base, const
 }
 
 std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::optional<std::string>& origin,
-                                    const TKeyWordGroupList& now, TGroupFiles& files) {
-  const TKeyWordGroupList* base = origin ? files.Base(*origin) : nullptr;
-  const TNameIndex nowIndex(&now), baseIndex(base);
+                                    const TGroupText& now, TGroupFiles& files) {
   const int n = now.Count();
   const int m = mine.Count();
   auto fromHere = [&](const TKeyWordEntry& e) {
@@ -64,121 +78,140 @@ std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::op
 
   // Which item of the files each entry of mine is.
   std::vector<TKind> kind(static_cast<size_t>(m), TKind::Gone);
-  std::vector<int> sameAt(static_cast<size_t>(m), -1);
-  std::vector<TStringList> lines(static_cast<size_t>(m));
+  std::vector<int> at(static_cast<size_t>(m), -1);
+  std::vector<const TGroupText*> source(static_cast<size_t>(m), nullptr);
   std::vector<int> claimedBy(static_cast<size_t>(n), -1);
-  std::unordered_set<std::string> kept;  // base names that mine still has here
-  // The other groups that items were moved in from: now and base by name.
-  struct TSource {
-    const TKeyWordGroupList* Now;
-    const TKeyWordGroupList* Base;
-    TNameIndex NowIndex, BaseIndex;
-  };
-  std::unordered_map<std::string, TSource> sources;
+  TAligner aligner(now, claimedBy);
+  // Nobody else wrote the file: every line is as this program read or wrote it.
+  const bool nowIsBase = origin && files.NowIsBase(*origin);
+  int fromHereCount = 0;
   for (int i = 0; i < m; ++i) {
     const TKeyWordEntry& e = mine.Items[static_cast<size_t>(i)];
-    if (fromHere(e)) kept.insert(Key(e.Origin->Name));
+    if (fromHere(e)) ++fromHereCount;
     if (!e.Data) continue;  // never written
     if (fromHere(e)) {
-      const int j = nowIndex.Find(e.Origin->Name);
-      if (j < 0 || claimedBy[static_cast<size_t>(j)] >= 0) continue;
+      const int j = aligner.Find(e.Origin->Name, !e.Placed);
+      if (j < 0) continue;
       claimedBy[static_cast<size_t>(j)] = i;
       kind[static_cast<size_t>(i)] = TKind::Same;
-      sameAt[static_cast<size_t>(i)] = j;
-      const TKeyWordEntry& theirs = now.Items[static_cast<size_t>(j)];
-      const int b = baseIndex.Find(e.Origin->Name);
-      lines[static_cast<size_t>(i)] = MergeLines(
-          LinesOf(theirs), b < 0 ? LinesOf(theirs) : LinesOf(base->Items[static_cast<size_t>(b)]), LinesOf(e));
+      at[static_cast<size_t>(i)] = j;
+      source[static_cast<size_t>(i)] = &now;
     } else if (e.Origin) {
-      auto it = sources.find(Key(e.Origin->Group));
-      if (it == sources.end()) {
-        const TKeyWordGroupList* sourceNow = files.Now(e.Origin->Group);
-        const TKeyWordGroupList* sourceBase = files.Base(e.Origin->Group);
-        it = sources.emplace(Key(e.Origin->Group),
-                             TSource{sourceNow, sourceBase, TNameIndex(sourceNow), TNameIndex(sourceBase)}).first;
-      }
-      const TSource& source = it->second;
-      const int j = source.NowIndex.Find(e.Origin->Name);
+      const TGroupText* from = files.Now(e.Origin->Group);
+      const int j = from ? from->Find(e.Origin->Name) : -1;
       if (j < 0) continue;
-      const TKeyWordEntry& theirs = source.Now->Items[static_cast<size_t>(j)];
-      const int b = source.BaseIndex.Find(e.Origin->Name);
       kind[static_cast<size_t>(i)] = TKind::MovedIn;
-      lines[static_cast<size_t>(i)] = MergeLines(
-          LinesOf(theirs), b < 0 ? LinesOf(theirs) : LinesOf(source.Base->Items[static_cast<size_t>(b)]), LinesOf(e));
+      at[static_cast<size_t>(i)] = j;
+      source[static_cast<size_t>(i)] = from;
     } else {
       kind[static_cast<size_t>(i)] = TKind::Made;
-      lines[static_cast<size_t>(i)] = LinesOf(e);
     }
   }
 
-  // Items of the file that mine removed (or moved away), and items that an
-  // item of mine takes the name of, drop out.
+  // Items of the file that mine removed (or moved away) drop out. Every
+  // origin from here is an item of the base, so equal counts mean none.
   std::vector<bool> dropped(static_cast<size_t>(n), false);
-  if (base)
-    for (const TKeyWordEntry& b : base->Items) {
-      if (kept.count(Key(b.Name))) continue;
-      const int j = nowIndex.Find(b.Name);
-      if (j >= 0 && claimedBy[static_cast<size_t>(j)] < 0) dropped[static_cast<size_t>(j)] = true;
-    }
-  std::vector<std::string> names(static_cast<size_t>(m));
-  for (int i = 0; i < m; ++i) {
-    if (kind[static_cast<size_t>(i)] == TKind::Gone) continue;
+  if (origin && fromHereCount != files.BaseCount(*origin)) {
+    std::unordered_set<std::string> kept;
+    for (const TKeyWordEntry& e : mine.Items)
+      if (fromHere(e)) kept.insert(sjis::ToUpperAscii(e.Origin->Name));
+    if (const TGroupText* base = files.Base(*origin))
+      for (int b = 0; b < base->Count(); ++b) {
+        if (kept.count(sjis::ToUpperAscii(base->Name(b)))) continue;
+        const int j = now.Find(base->Name(b));
+        if (j >= 0 && claimedBy[static_cast<size_t>(j)] < 0) dropped[static_cast<size_t>(j)] = true;
+      }
+  }
+
+  // An item of the file that an item of mine takes the name of drops out. A
+  // name mine did not change keeps the spelling the file has now.
+  auto kindOf = [&](int i) { return kind[static_cast<size_t>(i)]; };
+  auto mineName = [&](int i) {
     const TKeyWordEntry& e = mine.Items[static_cast<size_t>(i)];
-    // A name mine did not change keeps the spelling the file has now.
-    const bool renamed = !e.Origin || e.Name != e.Origin->Name;
-    names[static_cast<size_t>(i)] =
-        kind[static_cast<size_t>(i)] == TKind::Same && !renamed ? now.Items[static_cast<size_t>(sameAt[static_cast<size_t>(i)])].Name
-                                                                 : e.Name;
-    const int j = nowIndex.Find(names[static_cast<size_t>(i)]);
+    return kindOf(i) != TKind::Same || e.Name != e.Origin->Name;
+  };
+  auto placed = [&](int i) { return kindOf(i) != TKind::Same || mine.Items[static_cast<size_t>(i)].Placed; };
+  int extra = 0;
+  for (int i = 0; i < m; ++i) {
+    if (kindOf(i) == TKind::Gone || !mineName(i)) continue;
+    ++extra;
+    const int j = now.Find(mine.Items[static_cast<size_t>(i)].Name);
     if (j >= 0 && claimedBy[static_cast<size_t>(j)] < 0) dropped[static_cast<size_t>(j)] = true;
   }
 
+  // An item of mine: where its data comes from.
+  auto describe = [&](int i) {
+    const TKeyWordEntry& e = mine.Items[static_cast<size_t>(i)];
+    TMergedItem item;
+    item.Mine = i;
+    item.Placed = placed(i);
+    item.MineName = mineName(i);
+    if (kindOf(i) == TKind::Made) {
+      item.Data = TMergedItem::TData::Mine;
+      return item;
+    }
+    const TGroupText& file = *source[static_cast<size_t>(i)];
+    const int j = at[static_cast<size_t>(i)];
+    const TKeyWordOrigin& was = *e.Origin;
+    item.Text = &file;
+    item.Line = j;
+    item.FileLine = nowIsBase && &file == &now ? was.Line : kwfile::LineHash(file.Line(j));
+    item.FileData = was.Data;
+    const bool mineChanged = kwfile::DataHash(LinesOf(e)) != was.Data;
+    const bool theirsChanged = item.FileLine != was.Line;
+    if (theirsChanged) item.FileData = 0;
+    if (!mineChanged && !item.MineName) {
+      item.Data = TMergedItem::TData::File;
+    } else if (!mineChanged) {
+      item.Data = TMergedItem::TData::Lines;
+      item.Lines = file.Data(j);
+      item.FileData = kwfile::DataHash(item.Lines);
+    } else if (!theirsChanged) {
+      item.Data = TMergedItem::TData::Mine;
+    } else {
+      const TStringList theirs = file.Data(j);
+      const TGroupText* base = files.Base(was.Group);
+      const int b = base ? base->Find(was.Name) : -1;
+      item.Data = TMergedItem::TData::Lines;
+      item.Lines = MergeLines(theirs, b < 0 ? theirs : base->Data(b), LinesOf(e));
+      item.FileData = kwfile::DataHash(theirs);
+    }
+    return item;
+  };
+
   // The order: the file's, with every entry that mine placed right after the
   // item it follows in mine (its chain of placed followers after it).
-  auto placed = [&](int i) {
-    return kind[static_cast<size_t>(i)] != TKind::Same || mine.Items[static_cast<size_t>(i)].Placed;
-  };
   const int front = -1;
-  auto nodeOfMine = [&](int i) { return placed(i) ? n + i : sameAt[static_cast<size_t>(i)]; };
   std::unordered_map<int, std::vector<int>> followers;
   int previous = front;
   for (int i = 0; i < m; ++i) {
-    if (kind[static_cast<size_t>(i)] == TKind::Gone) continue;
+    if (kindOf(i) == TKind::Gone) continue;
     if (placed(i)) followers[previous].push_back(n + i);
-    previous = nodeOfMine(i);
+    previous = placed(i) ? n + i : at[static_cast<size_t>(i)];
   }
 
   std::vector<TMergedItem> out;
-  out.reserve(static_cast<size_t>(n + m));
+  out.reserve(static_cast<size_t>(n + extra));
   auto emitOne = [&](int node) {
-    TMergedItem item;
-    int i = node >= n ? node - n : claimedBy[static_cast<size_t>(node)];
+    const int i = node >= n ? node - n : claimedBy[static_cast<size_t>(node)];
     if (i >= 0) {
-      const TKeyWordEntry& e = mine.Items[static_cast<size_t>(i)];
-      item.Name = names[static_cast<size_t>(i)];
-      item.Lines = std::move(lines[static_cast<size_t>(i)]);
-      item.Mine = i;
-      item.Placed = placed(i);
-      if (kind[static_cast<size_t>(i)] == TKind::Same)
-        item.Origin = TKeyWordOrigin{*origin, now.Items[static_cast<size_t>(sameAt[static_cast<size_t>(i)])].Name};
-      else if (kind[static_cast<size_t>(i)] == TKind::MovedIn)
-        item.Origin = e.Origin;
-    } else {
-      const TKeyWordEntry& theirs = now.Items[static_cast<size_t>(node)];
-      item.Name = theirs.Name;
-      item.Lines = LinesOf(theirs);
-      if (origin) item.Origin = TKeyWordOrigin{*origin, theirs.Name};
+      out.push_back(describe(i));
+      return;
     }
+    TMergedItem item;
+    item.Text = &now;
+    item.Line = node;
+    item.FileLine = kwfile::LineHash(now.Line(node));
     out.push_back(std::move(item));
   };
   // Depth first without recursion: a sorted group is one long chain.
   auto emit = [&](int node) {
     std::vector<int> stack{node};
     while (!stack.empty()) {
-      const int at = stack.back();
+      const int top = stack.back();
       stack.pop_back();
-      if (at != front) emitOne(at);
-      auto it = followers.find(at);
+      if (top != front) emitOne(top);
+      auto it = followers.find(top);
       if (it != followers.end()) stack.insert(stack.end(), it->second.rbegin(), it->second.rend());
     }
   };
@@ -190,6 +223,75 @@ std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::op
     emit(j);
   }
   return out;
+}
+
+std::string_view NameOf(const TMergedItem& item, const TKeyWordGroupList& mine) {
+  return item.MineName ? std::string_view(mine.Items[static_cast<size_t>(item.Mine)].Name) : item.Text->Name(item.Line);
+}
+
+TStringList DataOf(const TMergedItem& item, const TKeyWordGroupList& mine) {
+  switch (item.Data) {
+    case TMergedItem::TData::Mine: return LinesOf(mine.Items[static_cast<size_t>(item.Mine)]);
+    case TMergedItem::TData::Lines: return item.Lines;
+    case TMergedItem::TData::File: break;
+  }
+  return item.Text->Data(item.Line);
+}
+
+std::string BuildText(const std::vector<TMergedItem>& items, const TKeyWordGroupList& mine,
+                      std::vector<unsigned long long>* lineHashes) {
+  std::string r;
+  size_t size = 0;
+  for (const TMergedItem& item : items) size += (item.Text ? item.Text->Line(item.Line).size() : 64) + 2;
+  r.reserve(size + size / 8);
+  if (lineHashes) lineHashes->clear();
+  for (size_t k = 0; k < items.size();) {
+    const TMergedItem& item = items[k];
+    const size_t start = r.size();
+    switch (item.Data) {
+      case TMergedItem::TData::File: {
+        // A run of the file's lines that follow one another there goes in one piece.
+        const std::string_view line = item.Text->Line(item.Line);
+        const char* end = line.data() + line.size();
+        size_t last = k;
+        while (last + 1 < items.size()) {
+          const TMergedItem& next = items[last + 1];
+          if (next.Data != TMergedItem::TData::File || next.Text != item.Text || next.Line != items[last].Line + 1)
+            break;
+          const std::string_view nextLine = item.Text->Line(next.Line);
+          if (nextLine.data() != end + 2 || end[0] != '\r' || end[1] != '\n') break;
+          end = nextLine.data() + nextLine.size();
+          ++last;
+        }
+        r.append(line.data(), static_cast<size_t>(end - line.data()));
+        r += "\r\n";
+        if (lineHashes)
+          for (size_t h = k; h <= last; ++h) lineHashes->push_back(items[h].FileLine);
+        k = last + 1;
+        continue;
+      }
+      case TMergedItem::TData::Lines: kwfile::AppendItemLine(r, NameOf(item, mine), item.Lines); break;
+      case TMergedItem::TData::Mine:
+        kwfile::AppendItemLine(r, NameOf(item, mine), LinesOf(mine.Items[static_cast<size_t>(item.Mine)]));
+        break;
+    }
+    if (lineHashes) lineHashes->push_back(kwfile::LineHash(std::string_view(r).substr(start)));
+    r += "\r\n";
+    ++k;
+  }
+  return r;
+}
+
+void ReadGroup(const TGroupText& text, const std::string& groupPath, TKeyWordGroupList& out) {
+  out.Items.reserve(out.Items.size() + static_cast<size_t>(text.Count()));
+  for (int i = 0; i < text.Count(); ++i) {
+    TKeyWordEntry e;
+    e.Name = std::string(text.Name(i));
+    e.Data = std::make_unique<TStringIni>();
+    e.Data->Lines = text.Data(i);
+    e.Origin = TKeyWordOrigin{groupPath, e.Name, kwfile::LineHash(text.Line(i)), kwfile::DataHash(e.Data->Lines)};
+    out.Items.push_back(std::move(e));
+  }
 }
 
 namespace {

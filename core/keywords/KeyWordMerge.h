@@ -5,6 +5,11 @@
 // saved meanwhile stays; what this program removed stays removed; an item
 // another program removed stays removed, whatever this program did to it.
 // Pure logic: the store reads the files and writes the results.
+//
+// A merge works on the files' lines: an item neither side changed is written
+// as the file has it, so that a save costs little more than its write. Each
+// cached item's origin holds fingerprints of its line and its data as read,
+// which tell which side changed it.
 #pragma once
 
 #include <optional>
@@ -21,23 +26,36 @@ namespace kwmerge {
 class TGroupFiles {
  public:
   virtual ~TGroupFiles() = default;
-  virtual const TKeyWordGroupList* Base(const std::string& groupPath) = 0;
-  virtual const TKeyWordGroupList* Now(const std::string& groupPath) = 0;
+  virtual const kwfile::TGroupText* Base(const std::string& groupPath) = 0;
+  // How many items the base holds (cheaper than Base when that is all).
+  virtual int BaseCount(const std::string& groupPath) = 0;
+  virtual const kwfile::TGroupText* Now(const std::string& groupPath) = 0;
+  // Whether the file holds its base still, byte for byte.
+  virtual bool NowIsBase(const std::string& groupPath) = 0;
 };
 
 // One item of a merged group.
 struct TMergedItem {
-  std::string Name;
-  TStringList Lines;
   // The entry of mine this item is, -1 for an item that only the file has.
   int Mine = -1;
-  // Its group and name in the files the merge read (none for an item of mine
-  // that is new there): what the item's origin becomes when the merged group
-  // is taken without being written.
-  std::optional<TKeyWordOrigin> Origin;
+  // Its line in the file the merge read it from (the group's file, or for an
+  // item moved in the file of the group it came from); none for an item made here.
+  const kwfile::TGroupText* Text = nullptr;
+  int Line = -1;
+  // Named as mine's entry is, else as the file's line is.
+  bool MineName = false;
+  // Where its data comes from: mine's entry as it stands, Lines, or the
+  // file's line (written as it stands).
+  enum class TData { Mine, Lines, File } Data = TData::File;
+  TStringList Lines;
+  // Fingerprints of the file's line and of its data (0: not known yet): what
+  // the item's origin gets when the merged group is taken without being written.
+  unsigned long long FileLine = 0, FileData = 0;
   // Placed by mine (its place came from mine, not from the file).
   bool Placed = false;
 };
+
+std::string_view NameOf(const TMergedItem& item, const TKeyWordGroupList& mine);
 
 // An item's data lines: the keys that mine changed since base (set,
 // changed, removed), onto theirs.
@@ -51,7 +69,17 @@ TStringList MergeLines(const TStringList& theirs, const TStringList& base, const
 // Entries that mine placed go right after the item they follow in mine;
 // the others keep the order now gives them.
 std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::optional<std::string>& origin,
-                                    const TKeyWordGroupList& now, TGroupFiles& files);
+                                    const kwfile::TGroupText& now, TGroupFiles& files);
+
+// The data lines a merged item has.
+TStringList DataOf(const TMergedItem& item, const TKeyWordGroupList& mine);
+// The group file's text of merged items; lineHashes, when given, gets each
+// item's written line's fingerprint.
+std::string BuildText(const std::vector<TMergedItem>& items, const TKeyWordGroupList& mine,
+                      std::vector<unsigned long long>* lineHashes = nullptr);
+
+// A group read from its file, as the cache holds it: each item with its origin.
+void ReadGroup(const kwfile::TGroupText& text, const std::string& groupPath, TKeyWordGroupList& out);
 
 // The entries of IDList.txt, keyed by identifier: those that mine added,
 // changed or removed since base, onto theirs (an entry that theirs no longer

@@ -277,8 +277,8 @@ class TKeyWordManager {
   };
   // A file as this store last read or wrote it.
   struct FileBase {
-    std::string Raw;    // its bytes
-    std::string Built;  // what this store would write for what it read
+    std::string Raw;  // its bytes
+    int Count = 0;    // the items they hold
     fileio::TFileStamp Stamp;
   };
   class StoreFiles;
@@ -294,8 +294,12 @@ class TKeyWordManager {
   bool RefreshIdList(bool force = false);
   const FileBase* BaseOf(const std::string& groupPath) const;
   std::string GroupFile(const std::string& groupPath) const;
-  // A group's items become the merged ones; views keep their data.
-  void TakeItems(CachedGroup& group, std::vector<kwmerge::TMergedItem>& items, bool written);
+  // A group's items become the merged ones; views keep their data. With the
+  // fingerprints of the lines written, the group's file now holds them.
+  void TakeItems(CachedGroup& group, std::vector<kwmerge::TMergedItem>& items,
+                 const std::vector<unsigned long long>* written);
+  // Whether this store changed nothing in the group since it read or wrote it.
+  bool Unchanged(const CachedGroup& group) const;
   void Retire(std::unique_ptr<TStringIni> data);
   void RetireGroup(CachedGroup& group);
   // Drops the bases nothing refers to any more.
@@ -319,7 +323,9 @@ class TKeyWordManager {
   bool idListLoaded_ = false;
   TStringList idList_;
   int lastId_ = -1;
+  // IDList.txt as last read or written (Count unused).
   FileBase idListBase_;
+  std::string idListBuilt_;  // what this store would write for what it read
   std::vector<CachedGroup> cache_;
   TStringList deleteList_;
   // The group files as last read or written, by upper-case group path.

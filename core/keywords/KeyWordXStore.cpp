@@ -38,24 +38,15 @@ std::optional<std::string> ReadIfThere(const std::string& fileName) {
   return std::nullopt;
 }
 
-std::string BuildText(const std::vector<kwmerge::TMergedItem>& items) {
-  std::string r;
-  for (const kwmerge::TMergedItem& item : items) {
-    r += kwfile::BuildItemLine(item.Name, item.Lines);
-    r += "\r\n";
-  }
-  return r;
-}
-
 int Depth(const std::string& groupPath) {
   return groupPath.empty() ? 0 : 1 + static_cast<int>(std::count(groupPath.begin(), groupPath.end(), '/'));
 }
 
-// One file that a save replaces: what it held (none: no file), what it gets.
+// One file that a save replaces: what it gets, what it held (none: no file).
 struct TFileWrite {
   std::string Path;
-  std::string Text;
-  std::optional<std::string> Old;
+  const std::string* Text;
+  const std::string* Old;
   std::string Temporary;
 };
 
@@ -68,7 +59,7 @@ void WriteAllOrNothing(std::vector<TFileWrite>& writes) {
       if (!writes[k].Temporary.empty()) fileio::DeleteFileAt(writes[k].Temporary);
   };
   for (size_t k = 0; k < writes.size(); ++k)
-    if (!fileio::WriteTemporary(writes[k].Path, writes[k].Text, writes[k].Temporary)) {
+    if (!fileio::WriteTemporary(writes[k].Path, *writes[k].Text, writes[k].Temporary)) {
       discard(0);
       throw WriteError(writes[k].Path);
     }
@@ -86,38 +77,37 @@ void WriteAllOrNothing(std::vector<TFileWrite>& writes) {
 
 }  // namespace
 
-// The group files one save or refresh looks at, each read and parsed once:
-// as the files hold them now, and as this store last read or wrote them.
+// The group files one save or refresh looks at, each read once: as the files
+// hold them now, and as this store last read or wrote them.
 class TKeyWordManager::StoreFiles : public kwmerge::TGroupFiles {
  public:
   explicit StoreFiles(const TKeyWordManager& store) : store_(store) {}
 
-  const TKeyWordGroupList* Base(const std::string& groupPath) override {
+  const kwfile::TGroupText* Base(const std::string& groupPath) override {
     auto [it, fresh] = bases_.try_emplace(PathKey(groupPath));
-    if (fresh) {
-      if (const FileBase* base = store_.BaseOf(groupPath)) {
-        it->second = std::make_unique<TKeyWordGroupList>();
-        kwfile::ParseGroupText(base->Raw, *it->second);
-      }
-    }
+    if (fresh)
+      if (const FileBase* base = store_.BaseOf(groupPath)) it->second = std::make_unique<kwfile::TGroupText>(base->Raw);
     return it->second.get();
   }
-  const TKeyWordGroupList* Now(const std::string& groupPath) override {
-    const TRead& read = ReadNow(groupPath);
-    return read.Raw ? &read.List : nullptr;
+  int BaseCount(const std::string& groupPath) override {
+    const FileBase* base = store_.BaseOf(groupPath);
+    return base ? base->Count : 0;
   }
-  // The file's bytes now; nullptr when there is no file.
-  const std::string* NowRaw(const std::string& groupPath) {
+  const kwfile::TGroupText* Now(const std::string& groupPath) override {
     const TRead& read = ReadNow(groupPath);
-    return read.Raw ? &*read.Raw : nullptr;
+    return read.Text.get();
+  }
+  bool NowIsBase(const std::string& groupPath) override {
+    const FileBase* base = store_.BaseOf(groupPath);
+    const kwfile::TGroupText* now = Now(groupPath);
+    return base && now && now->Text() == base->Raw;
   }
   const fileio::TFileStamp& NowStamp(const std::string& groupPath) { return ReadNow(groupPath).Stamp; }
 
  private:
   struct TRead {
     fileio::TFileStamp Stamp;
-    std::optional<std::string> Raw;
-    TKeyWordGroupList List;
+    std::unique_ptr<kwfile::TGroupText> Text;  // none: no file
   };
   const TRead& ReadNow(const std::string& groupPath) {
     auto [it, fresh] = now_.try_emplace(PathKey(groupPath));
@@ -126,18 +116,18 @@ class TKeyWordManager::StoreFiles : public kwmerge::TGroupFiles {
       try {
         // The stamp before the bytes: a save in between shows as a change later.
         it->second.Stamp = fileio::FileStampOf(fileName);
-        it->second.Raw = ReadIfThere(fileName);
+        if (std::optional<std::string> raw = ReadIfThere(fileName))
+          it->second.Text = std::make_unique<kwfile::TGroupText>(std::move(*raw));
       } catch (...) {
         now_.erase(it);
         throw;
       }
-      if (it->second.Raw) kwfile::ParseGroupText(*it->second.Raw, it->second.List);
     }
     return it->second;
   }
 
   const TKeyWordManager& store_;
-  std::unordered_map<std::string, std::unique_ptr<TKeyWordGroupList>> bases_;
+  std::unordered_map<std::string, std::unique_ptr<kwfile::TGroupText>> bases_;
   std::unordered_map<std::string, TRead> now_;
 };
 
@@ -147,6 +137,7 @@ struct TKeyWordManager::GroupPlan {
   TState State = Unchanged;
   std::vector<kwmerge::TMergedItem> Items;
   std::string Text;
+  std::vector<unsigned long long> LineHashes;
   bool Write = false;
 };
 
@@ -192,37 +183,77 @@ TKeyWordGroupList* TKeyWordManager::GetFolderList(const std::string& groupPath) 
   base.Stamp = fileio::FileStampOf(fileName);
   fileio::RemoveStaleTemporaries(fileName);
   if (!fileio::ReadWholeFile(fileName, base.Raw)) throw ReadError(fileName);
+  const kwfile::TGroupText text(base.Raw);
   auto list = std::make_unique<TKeyWordGroupList>();
-  kwfile::ParseGroupText(base.Raw, *list);
-  for (TKeyWordEntry& e : list->Items) e.Origin = TKeyWordOrigin{groupPath, e.Name};
-  base.Built = kwfile::BuildGroupText(*list);
+  kwmerge::ReadGroup(text, groupPath, *list);
+  base.Count = text.Count();
   bases_[PathKey(groupPath)] = std::move(base);
   cache_.push_back(CachedGroup{groupPath, std::move(list), groupPath});
   return cache_.back().List.get();
 }
 
-void TKeyWordManager::TakeItems(CachedGroup& group, std::vector<kwmerge::TMergedItem>& items, bool written) {
+bool TKeyWordManager::Unchanged(const CachedGroup& group) const {
+  if (!group.Origin || group.Path != *group.Origin) return false;
+  const FileBase* base = BaseOf(*group.Origin);
+  if (!base || base->Count != group.List->Count()) return false;
+  for (const TKeyWordEntry& e : group.List->Items)
+    if (!e.Data || !e.Origin || e.Placed || e.Name != e.Origin->Name ||
+        !sjis::EqualsIgnoreCase(e.Origin->Group, *group.Origin) || kwfile::DataHash(e.Data->Lines) != e.Origin->Data)
+      return false;
+  return true;
+}
+
+void TKeyWordManager::TakeItems(CachedGroup& group, std::vector<kwmerge::TMergedItem>& items,
+                                const std::vector<unsigned long long>* written) {
   TKeyWordGroupList& list = *group.List;
+  auto take = [&](kwmerge::TMergedItem& item, TKeyWordEntry& e, size_t k) {
+    if (!item.MineName && e.Name != item.Text->Name(item.Line)) e.Name = std::string(item.Text->Name(item.Line));
+    if (!e.Data) e.Data = std::make_unique<TStringIni>();
+    // The file's line is the item's data unless it is still the line this store read.
+    const bool fromFile = item.Data == kwmerge::TMergedItem::TData::File &&
+                          (item.Mine < 0 || !e.Origin || e.Origin->Line != item.FileLine);
+    if (item.Data == kwmerge::TMergedItem::TData::Lines) e.Data->Lines = std::move(item.Lines);
+    else if (fromFile) e.Data->Lines = item.Text->Data(item.Line);
+    const bool dataKnown = item.Data == kwmerge::TMergedItem::TData::File && !fromFile && e.Origin;
+    const unsigned long long data = dataKnown ? e.Origin->Data : kwfile::DataHash(e.Data->Lines);
+    if (written) {
+      if (!e.Origin) e.Origin.emplace();
+      if (e.Origin->Group != group.Path) e.Origin->Group = group.Path;
+      if (e.Origin->Name != e.Name) e.Origin->Name = e.Name;
+      e.Origin->Line = (*written)[k];
+      e.Origin->Data = data;
+      e.Placed = false;
+    } else if (item.Text) {
+      // An item moved in keeps the group it came from; the others are of this group's file.
+      const bool movedIn = e.Origin && group.Origin && !sjis::EqualsIgnoreCase(e.Origin->Group, *group.Origin);
+      if (!e.Origin) e.Origin.emplace();
+      if (!movedIn) e.Origin->Group = *group.Origin;
+      if (e.Origin->Name != item.Text->Name(item.Line)) e.Origin->Name = std::string(item.Text->Name(item.Line));
+      e.Origin->Line = item.FileLine;
+      e.Origin->Data = item.Data == kwmerge::TMergedItem::TData::File ? data : item.FileData;
+      e.Placed = item.Placed;
+    } else {
+      e.Placed = item.Placed;
+    }
+  };
+  // Mostly every entry stays where it is: then each is taken in place.
+  bool inPlace = items.size() == list.Items.size();
+  for (size_t k = 0; inPlace && k < items.size(); ++k) inPlace = items[k].Mine == static_cast<int>(k);
+  if (inPlace) {
+    for (size_t k = 0; k < items.size(); ++k) take(items[k], list.Items[k], k);
+    return;
+  }
   std::vector<bool> taken(list.Items.size(), false);
   std::vector<TKeyWordEntry> next;
   next.reserve(items.size());
-  for (kwmerge::TMergedItem& item : items) {
+  for (size_t k = 0; k < items.size(); ++k) {
     TKeyWordEntry e;
-    e.Name = std::move(item.Name);
-    if (item.Mine >= 0 && list.Items[static_cast<size_t>(item.Mine)].Data) {
-      // The same data object, so that views of the item stay good.
-      e.Data = std::move(list.Items[static_cast<size_t>(item.Mine)].Data);
-      taken[static_cast<size_t>(item.Mine)] = true;
-    } else {
-      e.Data = std::make_unique<TStringIni>();
+    if (items[k].Mine >= 0) {
+      // The same entry with the same data object, so that views of the item stay good.
+      e = std::move(list.Items[static_cast<size_t>(items[k].Mine)]);
+      taken[static_cast<size_t>(items[k].Mine)] = true;
     }
-    e.Data->Lines = std::move(item.Lines);
-    if (written) {
-      e.Origin = TKeyWordOrigin{group.Path, e.Name};
-    } else {
-      e.Origin = std::move(item.Origin);
-      e.Placed = item.Placed;
-    }
+    take(items[k], e, k);
     next.push_back(std::move(e));
   }
   for (size_t i = 0; i < list.Items.size(); ++i)
@@ -235,7 +266,7 @@ void TKeyWordManager::PruneBases() {
   for (const CachedGroup& g : cache_) {
     if (g.Origin) used[PathKey(*g.Origin)] = true;
     for (const TKeyWordEntry& e : g.List->Items)
-      if (e.Origin) used[PathKey(e.Origin->Group)] = true;
+      if (e.Origin && !(g.Origin && e.Origin->Group == *g.Origin)) used[PathKey(e.Origin->Group)] = true;
   }
   std::erase_if(bases_, [&](const auto& entry) { return !used.count(entry.first); });
 }
@@ -255,14 +286,15 @@ bool TKeyWordManager::Live(const std::string& groupPath, const std::vector<Group
   for (const GroupPlan& plan : plans) {
     if (plan.State != GroupPlan::Merged || !sjis::EqualsIgnoreCase(cache_[plan.Cache].Path, parent)) continue;
     planned = true;
+    const TKeyWordGroupList& list = *cache_[plan.Cache].List;
     for (const kwmerge::TMergedItem& item : plan.Items)
-      if (sjis::EqualsIgnoreCase(item.Name, name)) found = isGroup(item.Lines);
+      if (sjis::EqualsIgnoreCase(kwmerge::NameOf(item, list), name)) found = isGroup(kwmerge::DataOf(item, list));
   }
   if (!planned) {
-    const TKeyWordGroupList* now = files.Now(parent);
+    const kwfile::TGroupText* now = files.Now(parent);
     if (!now) return false;
-    const int i = now->IndexOf(name);
-    found = i >= 0 && isGroup(now->Items[static_cast<size_t>(i)].Data->Lines);
+    const int i = now->Find(name);
+    found = i >= 0 && isGroup(now->Data(i));
   }
   return found && Live(parent, plans, files);
 }
@@ -272,6 +304,7 @@ void TKeyWordManager::Save() {
   fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
   if (!lock.Held()) throw EKeyWordStoreError("フォルダ:" + DataFolder() + "は他のプログラムが保存中です。");
   StoreFiles files(*this);
+  static const kwfile::TGroupText none;
 
   // Each group: left alone when this store did not change it, else merged
   // onto its file as it is now.
@@ -280,11 +313,8 @@ void TKeyWordManager::Save() {
     CachedGroup& g = cache_[c];
     GroupPlan& plan = plans[c];
     plan.Cache = c;
-    const FileBase* base = g.Origin ? BaseOf(*g.Origin) : nullptr;
-    const bool moved = g.Origin && *g.Origin != g.Path;
-    if (base && !moved && kwfile::BuildGroupText(*g.List) == base->Built) continue;
-    static const TKeyWordGroupList none;
-    const TKeyWordGroupList* now = nullptr;
+    if (Unchanged(g)) continue;
+    const kwfile::TGroupText* now = nullptr;
     if (g.Origin) {
       now = files.Now(*g.Origin);
       // Another program removed the group (and its item in the parent).
@@ -297,23 +327,10 @@ void TKeyWordManager::Save() {
       now = files.Now(g.Path);
     }
     plan.State = GroupPlan::Merged;
-    const bool fromElsewhere = std::any_of(g.List->Items.begin(), g.List->Items.end(), [&](const TKeyWordEntry& e) {
-      return e.Data && e.Origin && !(g.Origin && sjis::EqualsIgnoreCase(e.Origin->Group, *g.Origin));
-    });
-    const std::string* nowRaw = g.Origin ? files.NowRaw(*g.Origin) : nullptr;
-    if (base && nowRaw && *nowRaw == base->Raw && !fromElsewhere) {
-      // Nobody else wrote it: what this store holds is the result.
-      for (size_t i = 0; i < g.List->Items.size(); ++i) {
-        const TKeyWordEntry& e = g.List->Items[i];
-        if (!e.Data) continue;
-        plan.Items.push_back(kwmerge::TMergedItem{e.Name, e.Data->Lines, static_cast<int>(i), e.Origin, e.Placed});
-      }
-    } else {
-      plan.Items = kwmerge::MergeGroup(*g.List, g.Origin, now ? *now : none, files);
-    }
-    plan.Text = BuildText(plan.Items);
-    const std::string* atPath = files.NowRaw(g.Path);
-    plan.Write = !atPath || *atPath != plan.Text || moved;
+    plan.Items = kwmerge::MergeGroup(*g.List, g.Origin, now ? *now : none, files);
+    plan.Text = kwmerge::BuildText(plan.Items, *g.List, &plan.LineHashes);
+    const kwfile::TGroupText* atPath = files.Now(g.Path);
+    plan.Write = !atPath || atPath->Text() != plan.Text || (g.Origin && *g.Origin != g.Path);
   }
   // A group is written only where its parent holds it as a group: never a
   // file that nothing reads.
@@ -324,7 +341,7 @@ void TKeyWordManager::Save() {
   IdListPlan ids;
   const std::string idFile = itemsFolder_ + kIdListName;
   std::optional<std::string> idNow;
-  if (idListLoaded_ && kwfile::BuildIdListText(lastId_, idList_) != idListBase_.Built) {
+  if (idListLoaded_ && kwfile::BuildIdListText(lastId_, idList_) != idListBuilt_) {
     ids.Merged = true;
     idNow = ReadIfThere(idFile);
     if (idNow.value_or(std::string()) == idListBase_.Raw) {
@@ -349,11 +366,11 @@ void TKeyWordManager::Save() {
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return Depth(cache_[a].Path) > Depth(cache_[b].Path); });
   for (size_t c : order) {
-    const std::string* old = files.NowRaw(cache_[c].Path);
-    writes.push_back(TFileWrite{GroupFile(cache_[c].Path), plans[c].Text,
-                                old ? std::optional<std::string>(*old) : std::nullopt, std::string()});
+    const kwfile::TGroupText* old = files.Now(cache_[c].Path);
+    writes.push_back(TFileWrite{GroupFile(cache_[c].Path), &plans[c].Text, old ? &old->Text() : nullptr, {}});
   }
-  if (ids.Merged && ids.Text != idNow) writes.push_back(TFileWrite{idFile, ids.Text, idNow, std::string()});
+  if (ids.Merged && ids.Text != idNow)
+    writes.push_back(TFileWrite{idFile, &ids.Text, idNow ? &*idNow : nullptr, {}});
   WriteAllOrNothing(writes);
   for (const std::string& path : deleteList_) {
     if (CachedList(path)) continue;
@@ -365,9 +382,9 @@ void TKeyWordManager::Save() {
   for (GroupPlan& plan : plans) {
     if (plan.State != GroupPlan::Merged || !live[plan.Cache]) continue;
     CachedGroup& g = cache_[plan.Cache];
-    TakeItems(g, plan.Items, true);
+    TakeItems(g, plan.Items, &plan.LineHashes);
     g.Origin = g.Path;
-    bases_[PathKey(g.Path)] = FileBase{plan.Text, plan.Text, fileio::FileStampOf(GroupFile(g.Path))};
+    bases_[PathKey(g.Path)] = FileBase{std::move(plan.Text), g.List->Count(), fileio::FileStampOf(GroupFile(g.Path))};
   }
   for (size_t c = plans.size(); c-- > 0;)
     if (plans[c].State == GroupPlan::Gone) {
@@ -380,7 +397,8 @@ void TKeyWordManager::Save() {
   if (ids.Merged) {
     idList_ = std::move(ids.Entries);
     lastId_ = ids.LastId;
-    idListBase_ = FileBase{ids.Text, ids.Text, fileio::FileStampOf(idFile)};
+    idListBase_ = FileBase{ids.Text, 0, fileio::FileStampOf(idFile)};
+    idListBuilt_ = std::move(ids.Text);
   }
   PruneBases();
 }
@@ -390,6 +408,7 @@ bool TKeyWordManager::Refresh() {
   if (watch_ && !watch_->Changed() && !lookAgain_) return false;
   lookAgain_ = false;
   StoreFiles files(*this);
+  static const kwfile::TGroupText none;
   struct TTaken {
     size_t Cache;
     std::string Origin;
@@ -404,16 +423,15 @@ bool TKeyWordManager::Refresh() {
     if (!base || fileio::FileStampOf(GroupFile(*g.Origin)) == base->Stamp) continue;
     try {
       TTaken t{c, *g.Origin, FileBase{}, TTaken::Touched, {}};
-      const TKeyWordGroupList* now = files.Now(*g.Origin);
+      const kwfile::TGroupText* now = files.Now(*g.Origin);
       t.Base.Stamp = files.NowStamp(*g.Origin);
-      if (const std::string* raw = files.NowRaw(*g.Origin)) {
-        t.Base.Raw = *raw;
-        t.Base.Built = kwfile::BuildGroupText(*now);
+      if (now) {
+        t.Base.Raw = now->Text();
+        t.Base.Count = now->Count();
       }
       if (!now && !g.Path.empty()) {
         t.State = TTaken::Gone;
       } else if (t.Base.Raw != base->Raw) {
-        static const TKeyWordGroupList none;
         t.State = TTaken::Merged;
         t.Items = kwmerge::MergeGroup(*g.List, g.Origin, now ? *now : none, files);
       }
@@ -426,7 +444,7 @@ bool TKeyWordManager::Refresh() {
   // The bases change only after every merge has read the old ones.
   bool changed = false;
   for (TTaken& t : taken) {
-    if (t.State == TTaken::Merged) TakeItems(cache_[t.Cache], t.Items, false);
+    if (t.State == TTaken::Merged) TakeItems(cache_[t.Cache], t.Items, nullptr);
     if (t.State == TTaken::Gone) RetireGroup(cache_[t.Cache]);
     changed = changed || t.State != TTaken::Touched;
     bases_[PathKey(t.Origin)] = std::move(t.Base);
@@ -450,7 +468,7 @@ void TKeyWordManager::LoadIDList() {
   idListBase_.Stamp = fileio::FileStampOf(fileName);
   fileio::RemoveStaleTemporaries(fileName);
   if (fileio::ReadWholeFile(fileName, idListBase_.Raw)) kwfile::ParseIdListText(idListBase_.Raw, lastId_, idList_);
-  idListBase_.Built = kwfile::BuildIdListText(lastId_, idList_);
+  idListBuilt_ = kwfile::BuildIdListText(lastId_, idList_);
   idListLoaded_ = true;
 }
 
@@ -473,7 +491,7 @@ bool TKeyWordManager::RefreshIdList(bool force) {
     int last = lastId_;
     idList_ = kwmerge::MergeIdList(theirs, base, idList_, theirsLast, lastId_, last);
     lastId_ = last;
-    idListBase_.Built = kwfile::BuildIdListText(theirsLast, theirs);
+    idListBuilt_ = kwfile::BuildIdListText(theirsLast, theirs);
   }
   idListBase_.Raw = std::move(raw);
   idListBase_.Stamp = stamp;
@@ -502,7 +520,8 @@ int TKeyWordManager::KeyWordID(const std::string& path) {
   const std::string fileName = itemsFolder_ + kIdListName;
   const std::string text = kwfile::BuildIdListText(id, entries);
   if (!fileio::WriteFileReplacing(fileName, text)) return -1;
-  idListBase_ = FileBase{text, text, fileio::FileStampOf(fileName)};
+  idListBase_ = FileBase{text, 0, fileio::FileStampOf(fileName)};
+  idListBuilt_ = text;
   idList_.Add(line);
   lastId_ = id;
   return id;

@@ -17,33 +17,39 @@ TStringList Lines(const char* text) {
 class TFiles : public kwmerge::TGroupFiles {
  public:
   std::map<std::string, std::string> BaseText, NowText;
-  const TKeyWordGroupList* Base(const std::string& path) override { return Parse(BaseText, bases_, path); }
-  const TKeyWordGroupList* Now(const std::string& path) override { return Parse(NowText, nows_, path); }
+  const kwfile::TGroupText* Base(const std::string& path) override { return Parse(BaseText, bases_, path); }
+  int BaseCount(const std::string& path) override {
+    const kwfile::TGroupText* base = Base(path);
+    return base ? base->Count() : 0;
+  }
+  const kwfile::TGroupText* Now(const std::string& path) override { return Parse(NowText, nows_, path); }
+  bool NowIsBase(const std::string& path) override {
+    return BaseText.count(path) && NowText.count(path) && BaseText[path] == NowText[path];
+  }
 
  private:
-  static const TKeyWordGroupList* Parse(const std::map<std::string, std::string>& texts,
-                                        std::map<std::string, TKeyWordGroupList>& lists, const std::string& path) {
+  static const kwfile::TGroupText* Parse(const std::map<std::string, std::string>& texts,
+                                         std::map<std::string, std::unique_ptr<kwfile::TGroupText>>& lists,
+                                         const std::string& path) {
     auto text = texts.find(path);
     if (text == texts.end()) return nullptr;
-    auto [it, fresh] = lists.try_emplace(path);
-    if (fresh) kwfile::ParseGroupText(text->second, it->second);
-    return &it->second;
+    auto& list = lists[path];
+    if (!list) list = std::make_unique<kwfile::TGroupText>(text->second);
+    return list.get();
   }
-  std::map<std::string, TKeyWordGroupList> bases_, nows_;
+  std::map<std::string, std::unique_ptr<kwfile::TGroupText>> bases_, nows_;
 };
 
-// The group "" as this program read it: every item knows where it came from.
+// A group as this program read it: every item knows where it came from.
 TKeyWordGroupList Read(const std::string& text, const std::string& group = "") {
   TKeyWordGroupList list;
-  kwfile::ParseGroupText(text, list);
-  for (TKeyWordEntry& e : list.Items) e.Origin = TKeyWordOrigin{group, e.Name};
+  kwmerge::ReadGroup(kwfile::TGroupText(text), group, list);
   return list;
 }
 
-std::string Text(const std::vector<kwmerge::TMergedItem>& items) {
-  std::string r;
-  for (const auto& item : items) r += kwfile::BuildItemLine(item.Name, item.Lines) + "\r\n";
-  return r;
+std::string Merged(const TKeyWordGroupList& mine, const std::string& now, TFiles& files) {
+  const kwfile::TGroupText nowText(now);
+  return kwmerge::BuildText(kwmerge::MergeGroup(mine, std::string(), nowText, files), mine);
 }
 
 using TEdit = std::function<void(TKeyWordGroupList&)>;
@@ -109,9 +115,7 @@ TEST(KeyWordMerge, ThisProgramsChangesGoOntoTheOthers) {
     files.NowText[""] = c.now;
     TKeyWordGroupList mine = Read(kBase);
     for (const TEdit& edit : c.mine) edit(mine);
-    TKeyWordGroupList now;
-    kwfile::ParseGroupText(c.now, now);
-    EXPECT_EQ(Text(kwmerge::MergeGroup(mine, std::string(), now, files)), c.merged);
+    EXPECT_EQ(Merged(mine, c.now, files), c.merged);
   }
 }
 
@@ -130,12 +134,11 @@ TEST(KeyWordMerge, AnItemMovedInTakesItsDataFromItsGroupsFile) {
     moved.Data->WriteString("P", "here");
     mine.InsertEntry(0, std::move(moved));
   }
-  TKeyWordGroupList now;
-  kwfile::ParseGroupText(kBase, now);
+  const kwfile::TGroupText now(kBase);
   const auto merged = kwmerge::MergeGroup(mine, std::string(), now, files);
-  EXPECT_EQ(Text(merged), "x\tType=0\tP=here\tC=there\r\na\tType=0\r\nb\tType=0\r\nc\tType=0\r\nd\tType=0\r\n");
-  ASSERT_TRUE(merged[0].Origin);
-  EXPECT_EQ(merged[0].Origin->Group, "g");
+  EXPECT_EQ(kwmerge::BuildText(merged, mine),
+            "x\tType=0\tP=here\tC=there\r\na\tType=0\r\nb\tType=0\r\nc\tType=0\r\nd\tType=0\r\n");
+  EXPECT_EQ(merged[0].Text, files.Now("g")) << "it stands where it came from";
 }
 
 TEST(KeyWordMerge, ItemDataKeyByKey) {
