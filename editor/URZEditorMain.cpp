@@ -232,13 +232,14 @@ std::vector<TNotifyTarget> ReadNotifyTargets(const std::string& text) {
 
 bool SaveAndNotify(TKeyWordManager& manager) {
   TEditorState& state = EditorState();
-  bool saved = true;
   try {
     manager.Save();
   } catch (const std::exception& e) {
-    saved = false;
     DebugOut().Write("URZEditorMain.SaveAndNotify:").Write(e.what()).WriteLn();
     ui::ShowMessageBox(ApplicationWindow(), "キーワードデータ保存失敗", "quorvane", MB_OK);
+    // Nothing changed on disk: no notice, and the hotkeys (which name the
+    // keywords) wait for the save that stores them.
+    return false;
   }
   state.SaveHotKeys();
   std::string text;
@@ -254,7 +255,7 @@ bool SaveAndNotify(TKeyWordManager& manager) {
   if (ui::TApplication* app = ui::TApplication::Current()) app->ProcessMessages();
   Sleep(100);
   if (HWND app = ApplicationWindow()) ForceForegroundWindow(app);
-  return saved;
+  return true;
 }
 
 HWND FindLauncherWindow() { return FindWindowA("TZMRTMain", "quorvanemain"); }

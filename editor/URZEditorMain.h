@@ -64,7 +64,8 @@ void ShowWarning(ui::TAction* topMost, const std::string& text);
 // notify.txt (beside the editor program) lists to reload, naming the changed
 // items (OldItem, NewItem), and brings the editor to the front again. False
 // when the keyword store could not be saved (the user is told): nothing of it
-// is on disk then, and the store keeps it for another try.
+// is on disk then, the store keeps it for another try, and neither the
+// hotkeys are written nor anyone told.
 bool SaveAndNotify(TKeyWordManager& manager);
 
 // The reload notice for the windows of notify.txt, NUL included.

@@ -61,36 +61,51 @@ namespace {
 constexpr bool IsSeparator(unsigned char b) { return b >= 1 && b <= 32; }
 }  // namespace
 
+namespace {
+
+// Reads the field that starts at i (no separator there) and returns where it
+// ends: a field in double quotes runs to its closing quote, a doubled quote
+// standing for one, and comes unquoted in quoted; any other runs up to the
+// first byte below 33 and comes as a view of the line. A NUL byte ends it.
+size_t ReadField(std::string_view line, size_t i, std::string& quoted, std::string_view& plain, bool& inQuotes) {
+  const size_t n = line.size();
+  inQuotes = line[i] == '"';
+  if (!inQuotes) {
+    const size_t start = i;
+    while (i < n && static_cast<unsigned char>(line[i]) > 32) ++i;
+    plain = line.substr(start, i - start);
+    return i;
+  }
+  quoted.clear();
+  ++i;
+  while (i < n && line[i] != '\0') {
+    if (line[i] != '"') {
+      quoted += line[i++];
+    } else if (i + 1 < n && line[i + 1] == '"') {
+      quoted += '"';
+      i += 2;
+    } else {
+      return i + 1;
+    }
+  }
+  return i;
+}
+
+}  // namespace
+
 std::vector<std::string> SplitItemLine(std::string_view line) {
   std::vector<std::string> fields;
   size_t nul = line.find('\0');
   if (nul != std::string_view::npos) line = line.substr(0, nul);
   size_t i = 0, n = line.size();
+  std::string quoted;
+  std::string_view plain;
+  bool inQuotes = false;
   for (;;) {
     while (i < n && IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
     if (i >= n) break;
-    std::string field;
-    if (line[i] == '"') {
-      ++i;
-      while (i < n) {
-        if (line[i] == '"') {
-          if (i + 1 < n && line[i + 1] == '"') {
-            field += '"';
-            i += 2;
-          } else {
-            ++i;
-            break;
-          }
-        } else {
-          field += line[i++];
-        }
-      }
-    } else {
-      size_t start = i;
-      while (i < n && static_cast<unsigned char>(line[i]) > 32) ++i;
-      field.assign(line.substr(start, i - start));
-    }
-    fields.push_back(std::move(field));
+    i = ReadField(line, i, quoted, plain, inQuotes);
+    fields.push_back(inQuotes ? quoted : std::string(plain));
   }
   return fields;
 }
@@ -216,28 +231,7 @@ bool NameOfLine(std::string_view line, std::string_view& name, std::string& quot
   size_t i = 0, n = line.size();
   while (i < n && IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
   if (i >= n || line[i] == '\0') return false;
-  inQuotes = line[i] == '"';
-  if (inQuotes) {
-    quoted.clear();
-    ++i;
-    while (i < n && line[i] != '\0') {
-      if (line[i] == '"') {
-        if (i + 1 < n && line[i + 1] == '"') {
-          quoted += '"';
-          i += 2;
-        } else {
-          ++i;
-          break;
-        }
-      } else {
-        quoted += line[i++];
-      }
-    }
-  } else {
-    size_t start = i;
-    while (i < n && static_cast<unsigned char>(line[i]) > 32) ++i;
-    name = line.substr(start, i - start);
-  }
+  i = ReadField(line, i, quoted, name, inQuotes);
   while (i < n && IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
   return i < n && line[i] != '\0';
 }

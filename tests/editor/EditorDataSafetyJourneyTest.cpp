@@ -445,10 +445,16 @@ class SharedKeywordFiles : public EditorDataSafety {
     fileio::DeleteFileAt(recorder);
     ExpectHidden();
   }
-  // The manager renames the selected keyword by F2, typing and Enter.
-  static void RenameSelected(HWND manager, const std::string& name) {
+  // The manager started directly, a keyword selected in it and renamed there
+  // by F2, typing and Enter.
+  HWND RenameInTheManager(HANDLE& editor, const std::string& path, const std::string& name) {
+    HWND manager = StartManager(editor);
+    if (!manager) return nullptr;
+    Request("Action=Select Keyword=" + path);
+    Settle(manager);
     Keys(manager, {VK_F2});
     realinput::TypeHeld(name + "{Enter}", [manager] { Settle(manager); });
+    return manager;
   }
   // The line of a keyword in a group file's text; -1 when none.
   static int Place(const std::string& group, const std::string& name) {
@@ -487,11 +493,8 @@ TEST_F(SharedKeywordFiles, TheLaunchersRunsKeepWhatTheManagerAndARequestSaved) {
   Run("k1", k1);
 
   HANDLE editor = nullptr;
-  HWND manager = StartManager(editor);
+  HWND manager = RenameInTheManager(editor, "k0", "k0new");
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
-  Request("Action=Select Keyword=k0");
-  Settle(manager);
-  RenameSelected(manager, "k0new");
   ClickOn(FindChild(manager, "OK"));
   ASSERT_TRUE(Ended(editor)) << Describe(GetForegroundWindow());
   ASSERT_TRUE(Has(Read(Items()), "k0new\t")) << Read(Items());
@@ -568,11 +571,8 @@ TEST_F(SharedKeywordFiles, AnApplyThatCannotWriteChangesNothingAndCanBeDoneAgain
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
   HANDLE editor = nullptr;
-  HWND manager = StartManager(editor);
+  HWND manager = RenameInTheManager(editor, "道具/深い", "deep");
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
-  Request("Action=Select Keyword=道具/深い");
-  Settle(manager);
-  RenameSelected(manager, "deep");
   Apply(manager);
   HWND box = FrontWindow(editor, "quorvane", "#32770");
   ASSERT_TRUE(box) << "no word of the failed save: " << Describe(GetForegroundWindow());
