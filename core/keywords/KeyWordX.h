@@ -304,6 +304,8 @@ class TKeyWordManager {
   void RetireGroup(CachedGroup& group);
   // Drops the bases nothing refers to any more.
   void PruneBases();
+  // Whether every group up to the root holds the next as a group, as this
+  // save writes the groups or, where it writes none, as the files hold them.
   bool Live(const std::string& groupPath, const std::vector<GroupPlan>& plans, StoreFiles& files);
   TKeyWordGroupList& CreateCachedList(const std::string& groupPath);
   void AddToDeleteList(const std::string& groupPath);
