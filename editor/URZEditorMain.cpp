@@ -279,7 +279,7 @@ std::vector<HWND> NoticeTargets() {
   return targets;
 }
 
-void SaveAndNotify(TKeyWordManager& manager) {
+bool SaveAndNotify(TKeyWordManager& manager) {
   TEditorState& state = EditorState();
   bool failed = false;
   {
@@ -294,9 +294,14 @@ void SaveAndNotify(TKeyWordManager& manager) {
       DebugOut().Write("URZEditorMain.SaveAndNotify:").Write(e.what()).WriteLn();
       failed = true;
     }
-    state.SaveHotKeys();
+    // The hotkeys name the keywords: they wait for the save that stores them.
+    if (!failed) state.SaveHotKeys();
   }
-  if (failed) ui::ShowMessageBox(ApplicationWindow(), "キーワードデータ保存失敗", "quorvane", MB_OK);
+  if (failed) {
+    // Nothing changed on disk: nobody to tell.
+    ui::ShowMessageBox(ApplicationWindow(), "キーワードデータ保存失敗", "quorvane", MB_OK);
+    return false;
+  }
   const std::string notice = ReloadNotice(state.OldItem, state.NewItem);
   for (HWND target : NoticeTargets()) {
     // A receiver that is busy gets it once it reads its queue again.
@@ -308,6 +313,7 @@ void SaveAndNotify(TKeyWordManager& manager) {
   if (ui::TApplication* app = ui::TApplication::Current()) app->ProcessMessages();
   Sleep(100);
   if (HWND app = ApplicationWindow()) ForceForegroundWindow(app);
+  return true;
 }
 
 HWND FindLauncherWindow() { return FindWindowA("TZMRTMain", "quorvanemain"); }

@@ -65,8 +65,10 @@ void ShowWarning(ui::TAction* topMost, const std::string& text);
 // Saves the keyword store and the hotkey lines, then tells the launcher and
 // the windows that notify.txt (beside the editor program) lists to reload,
 // naming the changed items (OldItem, NewItem), and brings the editor to the
-// front again.
-void SaveAndNotify(TKeyWordManager& manager);
+// front again. False when the keyword store could not be saved (the user is
+// told): nothing of it is on disk then, the store keeps it for another try,
+// and neither the hotkeys are written nor anyone told.
+bool SaveAndNotify(TKeyWordManager& manager);
 
 // The reload notice for the windows of notify.txt, NUL included.
 std::string ReloadNotice(const std::string& oldItem, const std::string& newItem);

@@ -429,7 +429,8 @@ void TRZEditorMain::ApplyActionExecute() {
   saving_ = true;
   auto done = core::ScopeExit([this] { saving_ = false; });
   modified_ = false;
-  SaveAndNotify(*manager_);
+  // A save that failed wrote nothing: the change stays, for Apply or OK again.
+  if (!SaveAndNotify(*manager_)) modified_ = true;
 }
 
 void TRZEditorMain::OKActionExecute() {
@@ -438,7 +439,7 @@ void TRZEditorMain::OKActionExecute() {
     return;
   }
   if (modified_) ApplyActionExecute();
-  Close();
+  if (!modified_) Close();
 }
 
 void TRZEditorMain::CancelActionExecute() { Close(); }

@@ -418,6 +418,8 @@ void TKeyWordEdit::KeywordChange() {
     TDynamicComplete::KeywordChange();
     return;
   }
+  // What another program saved since counts from this key on.
+  if (parser_.KeywordManager()->Refresh()) parser_.ForgetSources();
   const bool typing = refreshArmed_;
   parser_.Typing = typing;
   parser_.CaretPos = SelStart();

@@ -59,6 +59,8 @@ class TKeyWordParser : public IKeywordParser {
   // Attaches the store (not owned); drops the current keyword.
   void SetKeywordManager(TKeyWordManager* keywords);
   TKeyWordManager* KeywordManager() const { return keywords_; }
+  // The next parse sets the candidate sources up again (the store changed).
+  void ForgetSources() { ModeKey = "%%"; }
 
   TKeyWordX* ParseByKeyword(TKeyWordX* item, const std::string& text, bool paramMode) override;
   // The same without an item; the caller owns the result.

@@ -130,8 +130,12 @@ void TZMRTMain::Execute(bool throughAction, bool forced) {
     return;
   }
   // What the box shows is what runs: a text changed without a refresh (the
-  // window hidden, a switch) is parsed here.
-  if (!ownedItem_) Edit1->FollowLine();
+  // window hidden, a switch) is parsed here, and so is one whose keyword
+  // another program changed since.
+  if (!ownedItem_) {
+    if (KeyWordManager->Refresh()) Edit1->DropCurrentKeyword();
+    Edit1->FollowLine();
+  }
   if (CurrentItem() || forced || Data->AlwaysForce) {
     RunCurrentItem();
     end();
@@ -245,6 +249,7 @@ void TZMRTMain::RunCurrentItem() {
 
 void TZMRTMain::ExecuteByKeyword(const std::string& name) {
   if (!KeyWordManager || !Edit1) return;
+  KeyWordManager->Refresh();
   std::unique_ptr<TKeyWordX> found = KeyWordManager->FindKeyWord(KeyWordManager->DecodeKeyWordIDs(name));
   if (!found) {
     ui::ShowMessageBox(app_ ? app_->Handle() : Handle(), "該当するキーワードがありません  " + name, kLauncherTitle, MB_OK);

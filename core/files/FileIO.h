@@ -16,6 +16,14 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 // the old file left whole.
 bool WriteFileReplacing(const std::string& path, const std::string& data);
 
+// The two halves of WriteFileReplacing, for a save of several files that
+// writes every one before it replaces any: WriteTemporary writes data beside
+// path (creating missing folders) and names the file in temporary;
+// ReplaceWithTemporary puts it in path's place. On failure each leaves path as
+// it was; a temporary that is not used goes with DeleteFileAt.
+bool WriteTemporary(const std::string& path, const std::string& data, std::string& temporary);
+bool ReplaceWithTemporary(const std::string& temporary, const std::string& path);
+
 // Removes what interrupted saves of path left behind: the files named
 // path + ".~tmp" + a process id that WriteFileReplacing writes, when that
 // process no longer runs (a save under way in another program is left alone).
@@ -36,6 +44,35 @@ bool DirectoryExists(const std::string& path);
 // Creates the folder with every missing parent; true when it exists afterwards.
 bool ForceDirectories(const std::string& path);
 bool DeleteFileAt(const std::string& path);
+
+// What the folder entry of a file says of it: a save (a replace) or any other
+// write changes it, except a rewrite to the same size within one tick of the
+// file system's clock.
+struct TFileStamp {
+  bool Exists = false;
+  unsigned long long Size = 0;
+  unsigned long long WriteTime = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
+TFileStamp FileStampOf(const std::string& path);
+
+// Tells cheaply whether anything in one folder (not below it) may have changed:
+// a change notification of the system, polled without waiting. Changed() is
+// true when a file was written, made, renamed or deleted there since the last
+// call (or since the watch began), and always true where the folder cannot be
+// watched (it does not exist yet; host builds).
+class TFolderWatch {
+ public:
+  explicit TFolderWatch(const std::string& folder);
+  ~TFolderWatch();
+  TFolderWatch(const TFolderWatch&) = delete;
+  TFolderWatch& operator=(const TFolderWatch&) = delete;
+  bool Changed();
+  bool Watching() const { return handle_ != nullptr; }
+
+ private:
+  void* handle_ = nullptr;
+};
 
 // How long a save waits for another program's hold on the data folder.
 inline constexpr unsigned long kFolderLockTimeoutMs = 3000;

@@ -30,7 +30,7 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return ok;
 }
 
-bool WriteFileReplacing(const std::string& path, const std::string& data) {
+bool WriteTemporary(const std::string& path, const std::string& data, std::string& temporary) {
   std::string folder = sjis::ExtractFilePath(path);
   if (!folder.empty() && !ForceDirectories(sjis::ExcludeTrailingPathDelimiter(folder))) return false;
   std::string temp = TemporaryName(path, static_cast<unsigned long>(getpid()));
@@ -39,12 +39,26 @@ bool WriteFileReplacing(const std::string& path, const std::string& data) {
   bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
   ok = (std::fflush(f) == 0) && ok;
   ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+  if (!ok) {
     std::remove(temp.c_str());
+    return false;
+  }
+  temporary = std::move(temp);
+  return true;
+}
+
+bool ReplaceWithTemporary(const std::string& temporary, const std::string& path) {
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
     return false;
   }
   RemoveStaleTemporaries(path);
   return true;
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& data) {
+  std::string temp;
+  return WriteTemporary(path, data, temp) && ReplaceWithTemporary(temp, path);
 }
 
 void RemoveStaleTemporaries(const std::string& path) {
@@ -92,6 +106,22 @@ bool ForceDirectories(const std::string& path) {
 }
 
 bool DeleteFileAt(const std::string& path) { return std::remove(path.c_str()) == 0; }
+
+TFileStamp FileStampOf(const std::string& path) {
+  TFileStamp stamp;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
+  stamp.Exists = true;
+  stamp.Size = static_cast<unsigned long long>(st.st_size);
+  stamp.WriteTime = static_cast<unsigned long long>(st.st_mtim.tv_sec) * 1000000000ull +
+                    static_cast<unsigned long long>(st.st_mtim.tv_nsec);
+  return stamp;
+}
+
+// Host builds do not watch: every look is a change.
+TFolderWatch::TFolderWatch(const std::string&) {}
+TFolderWatch::~TFolderWatch() = default;
+bool TFolderWatch::Changed() { return true; }
 
 }  // namespace fileio
 

@@ -54,25 +54,33 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return true;
 }
 
-bool WriteFileReplacing(const std::string& path, const std::string& data) {
+bool WriteTemporary(const std::string& path, const std::string& data, std::string& temporary) {
   std::string folder = sjis::ExtractFilePath(path);
   if (!folder.empty() && !ForceDirectories(sjis::ExcludeTrailingPathDelimiter(folder))) return false;
   std::string temp = TemporaryName(path, GetCurrentProcessId());
-  {
-    FileHandle f(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!f.ok()) return false;
-    if (!WriteAll(f.h, data) || !FlushFileBuffers(f.h)) {
-      CloseHandle(f.release());
-      DeleteFileA(temp.c_str());
-      return false;
-    }
-  }
-  if (!MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  FileHandle f(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!f.ok()) return false;
+  if (!WriteAll(f.h, data) || !FlushFileBuffers(f.h)) {
+    CloseHandle(f.release());
     DeleteFileA(temp.c_str());
+    return false;
+  }
+  temporary = std::move(temp);
+  return true;
+}
+
+bool ReplaceWithTemporary(const std::string& temporary, const std::string& path) {
+  if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileA(temporary.c_str());
     return false;
   }
   RemoveStaleTemporaries(path);
   return true;
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& data) {
+  std::string temp;
+  return WriteTemporary(path, data, temp) && ReplaceWithTemporary(temp, path);
 }
 
 namespace {
@@ -130,6 +138,40 @@ bool ForceDirectories(const std::string& path) {
 }
 
 bool DeleteFileAt(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+
+TFileStamp FileStampOf(const std::string& path) {
+  TFileStamp stamp;
+  WIN32_FILE_ATTRIBUTE_DATA a;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &a) || (a.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return stamp;
+  stamp.Exists = true;
+  stamp.Size = (static_cast<unsigned long long>(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
+  stamp.WriteTime =
+      (static_cast<unsigned long long>(a.ftLastWriteTime.dwHighDateTime) << 32) | a.ftLastWriteTime.dwLowDateTime;
+  return stamp;
+}
+
+TFolderWatch::TFolderWatch(const std::string& folder) {
+  HANDLE h = FindFirstChangeNotificationA(
+      sjis::ExcludeTrailingPathDelimiter(folder).c_str(), FALSE,
+      FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE);
+  if (h != INVALID_HANDLE_VALUE) handle_ = h;
+}
+
+TFolderWatch::~TFolderWatch() {
+  if (handle_) FindCloseChangeNotification(static_cast<HANDLE>(handle_));
+}
+
+bool TFolderWatch::Changed() {
+  if (!handle_) return true;
+  if (WaitForSingleObject(static_cast<HANDLE>(handle_), 0) != WAIT_OBJECT_0) return false;
+  // Armed again before the caller looks, so a change while it looks counts next time.
+  if (!FindNextChangeNotification(static_cast<HANDLE>(handle_))) {
+    FindCloseChangeNotification(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+  }
+  return true;
+}
 
 }  // namespace fileio
 

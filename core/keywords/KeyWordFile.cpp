@@ -1,6 +1,7 @@
 #include "core/keywords/KeyWordFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/files/FileIO.h"
 #include "core/text/Sjis.h"
@@ -12,21 +13,29 @@ int TKeyWordGroupList::IndexOf(std::string_view name) const {
 }
 
 TStringIni* TKeyWordGroupList::Insert(int index, std::string name, std::unique_ptr<TStringIni> data) {
+  return InsertEntry(index, TKeyWordEntry{std::move(name), std::move(data)});
+}
+
+TStringIni* TKeyWordGroupList::InsertEntry(int index, TKeyWordEntry entry) {
   index = std::clamp(index, 0, Count());
-  TStringIni* p = data.get();
-  Items.insert(Items.begin() + index, TKeyWordEntry{std::move(name), std::move(data)});
+  TStringIni* p = entry.Data.get();
+  entry.Placed = true;
+  Items.insert(Items.begin() + index, std::move(entry));
   return p;
 }
 
-std::unique_ptr<TStringIni> TKeyWordGroupList::Extract(int index) {
-  std::unique_ptr<TStringIni> data = std::move(Items[static_cast<size_t>(index)].Data);
+std::unique_ptr<TStringIni> TKeyWordGroupList::Extract(int index) { return ExtractEntry(index).Data; }
+
+TKeyWordEntry TKeyWordGroupList::ExtractEntry(int index) {
+  TKeyWordEntry e = std::move(Items[static_cast<size_t>(index)]);
   Items.erase(Items.begin() + index);
-  return data;
+  return e;
 }
 
 void TKeyWordGroupList::Move(int from, int to) {
   if (from == to) return;
   TKeyWordEntry e = std::move(Items[static_cast<size_t>(from)]);
+  e.Placed = true;
   Items.erase(Items.begin() + from);
   Items.insert(Items.begin() + std::clamp(to, 0, Count()), std::move(e));
 }
@@ -63,62 +72,227 @@ namespace {
 constexpr bool IsSeparator(unsigned char b) { return b >= 1 && b <= 32; }
 }  // namespace
 
+namespace {
+
+// Reads the field that starts at i (no separator there) and returns where it
+// ends: a field in double quotes runs to its closing quote, a doubled quote
+// standing for one, and comes unquoted in quoted; any other runs up to the
+// first byte below 33 and comes as a view of the line. A NUL byte ends it.
+size_t ReadField(std::string_view line, size_t i, std::string& quoted, std::string_view& plain, bool& inQuotes) {
+  const size_t n = line.size();
+  inQuotes = line[i] == '"';
+  if (!inQuotes) {
+    const size_t start = i;
+    while (i < n && static_cast<unsigned char>(line[i]) > 32) ++i;
+    plain = line.substr(start, i - start);
+    return i;
+  }
+  quoted.clear();
+  ++i;
+  while (i < n && line[i] != '\0') {
+    if (line[i] != '"') {
+      quoted += line[i++];
+    } else if (i + 1 < n && line[i + 1] == '"') {
+      quoted += '"';
+      i += 2;
+    } else {
+      return i + 1;
+    }
+  }
+  return i;
+}
+
+}  // namespace
+
 std::vector<std::string> SplitItemLine(std::string_view line) {
   std::vector<std::string> fields;
   size_t nul = line.find('\0');
   if (nul != std::string_view::npos) line = line.substr(0, nul);
   size_t i = 0, n = line.size();
+  std::string quoted;
+  std::string_view plain;
+  bool inQuotes = false;
   for (;;) {
     while (i < n && IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
     if (i >= n) break;
-    std::string field;
-    if (line[i] == '"') {
-      ++i;
-      while (i < n) {
-        if (line[i] == '"') {
-          if (i + 1 < n && line[i + 1] == '"') {
-            field += '"';
-            i += 2;
-          } else {
-            ++i;
-            break;
-          }
-        } else {
-          field += line[i++];
-        }
-      }
-    } else {
-      size_t start = i;
-      while (i < n && static_cast<unsigned char>(line[i]) > 32) ++i;
-      field.assign(line.substr(start, i - start));
-    }
-    fields.push_back(std::move(field));
+    i = ReadField(line, i, quoted, plain, inQuotes);
+    fields.push_back(inQuotes ? quoted : std::string(plain));
   }
   return fields;
 }
 
-std::string QuoteItemField(std::string_view field) {
-  bool quote = field.empty();
+namespace {
+
+bool NeedsQuotes(std::string_view field) {
+  if (field.empty()) return true;
   for (unsigned char b : field)
-    if (b <= 32 || b == '"') { quote = true; break; }
-  if (!quote) return std::string(field);
-  std::string r = "\"";
-  for (char c : field) {
-    if (c == '"') r += '"';
-    r += c;
+    if (b <= 32 || b == '"') return true;
+  return false;
+}
+
+void AppendField(std::string& out, std::string_view field) {
+  if (!NeedsQuotes(field)) {
+    out.append(field);
+    return;
   }
-  r += '"';
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+std::string QuoteItemField(std::string_view field) {
+  std::string r;
+  AppendField(r, field);
   return r;
 }
 
-std::string BuildItemLine(std::string_view name, const TStringList& dataLines) {
-  std::string r = QuoteItemField(name);
-  r += '\t';
+void AppendItemLine(std::string& out, std::string_view name, const TStringList& dataLines) {
+  AppendField(out, name);
+  out += '\t';
   for (int i = 0; i < dataLines.Count(); ++i) {
-    if (i > 0) r += '\t';
-    r += QuoteItemField(dataLines[i]);
+    if (i > 0) out += '\t';
+    AppendField(out, dataLines[i]);
   }
+}
+
+std::string BuildItemLine(std::string_view name, const TStringList& dataLines) {
+  std::string r;
+  AppendItemLine(r, name, dataLines);
   return r;
+}
+
+namespace {
+
+// Eight bytes at a time, each word mixed in by a multiply and a shift; the
+// whole is mixed once more at the end.
+struct THasher {
+  unsigned long long h = 0x243F6A8885A308D3ull;
+  void Word(unsigned long long w) {
+    h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  }
+  void Add(std::string_view bytes) {
+    Word(bytes.size());
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+      unsigned long long w;
+      std::memcpy(&w, bytes.data() + i, 8);
+      Word(w);
+    }
+    if (i < bytes.size()) {
+      unsigned long long w = 0;
+      for (; i < bytes.size(); ++i) w = (w << 8) | static_cast<unsigned char>(bytes[i]);
+      Word(w);
+    }
+  }
+  unsigned long long Done() const {
+    unsigned long long x = h;
+    x ^= x >> 31;
+    x *= 0x7FB5D329728EA185ull;
+    x ^= x >> 27;
+    x *= 0x81DADEF4BC2DD44Dull;
+    return x ^ (x >> 33);
+  }
+};
+
+// The next CR or LF at or after from (the text's size when none), eight
+// bytes at a time.
+size_t NextLineBreak(std::string_view t, size_t from) {
+  constexpr unsigned long long kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  auto hasZero = [](unsigned long long v) { return (v - kOnes) & ~v & kHighs; };
+  size_t i = from;
+  for (; i + 8 <= t.size(); i += 8) {
+    unsigned long long w;
+    std::memcpy(&w, t.data() + i, 8);
+    if (hasZero(w ^ (kOnes * '\n')) | hasZero(w ^ (kOnes * '\r'))) break;
+  }
+  for (; i < t.size(); ++i)
+    if (t[i] == '\r' || t[i] == '\n') return i;
+  return t.size();
+}
+
+}  // namespace
+
+unsigned long long LineHash(std::string_view line) {
+  THasher hasher;
+  hasher.Add(line);
+  return hasher.Done();
+}
+
+unsigned long long DataHash(const TStringList& dataLines) {
+  THasher hasher;
+  hasher.Word(static_cast<unsigned long long>(dataLines.Count()));
+  for (const std::string& line : dataLines) hasher.Add(line);
+  return hasher.Done();
+}
+
+namespace {
+
+// The first field of an item line as SplitItemLine gives it, and whether a
+// second one follows (a line of fewer than two fields holds no item). A name
+// in quotes is unquoted into quoted (and inQuotes set); any other stays a
+// view of the line.
+bool NameOfLine(std::string_view line, std::string_view& name, std::string& quoted, bool& inQuotes) {
+  // A NUL byte ends the line.
+  size_t i = 0, n = line.size();
+  while (i < n && IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
+  if (i >= n || line[i] == '\0') return false;
+  i = ReadField(line, i, quoted, name, inQuotes);
+  while (i < n && IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
+  return i < n && line[i] != '\0';
+}
+
+}  // namespace
+
+TGroupText::TGroupText(std::string text) : text_(std::move(text)) {
+  const std::string_view t = text_;
+  const size_t guess = t.size() / 64 + 1;
+  names_.reserve(guess);
+  lines_.reserve(guess);
+  std::string_view name;
+  std::string quoted;
+  bool inQuotes = false;
+  for (size_t start = 0; start < t.size();) {
+    const size_t end = NextLineBreak(t, start);
+    if (NameOfLine(t.substr(start, end - start), name, quoted, inQuotes)) {
+      names_.push_back(inQuotes ? std::string_view(quoted_.emplace_back(quoted)) : name);
+      lines_.emplace_back(start, end - start);
+    }
+    start = end < t.size() && t[end] == '\r' && end + 1 < t.size() && t[end + 1] == '\n' ? end + 2 : end + 1;
+  }
+}
+
+std::string_view TGroupText::Line(int i) const {
+  const auto& [start, length] = lines_[static_cast<size_t>(i)];
+  return std::string_view(text_).substr(start, length);
+}
+
+TStringList TGroupText::Data(int i) const {
+  std::vector<std::string> fields = SplitItemLine(Line(i));
+  fields.erase(fields.begin());
+  return TStringList(std::move(fields));
+}
+
+int TGroupText::Find(std::string_view name) const {
+  if (index_.empty() && ++looks_ <= 4) {
+    for (size_t i = 0; i < names_.size(); ++i)
+      if (sjis::EqualsIgnoreCase(names_[i], name)) return static_cast<int>(i);
+    return -1;
+  }
+  if (index_.empty() && !names_.empty()) {
+    index_.reserve(names_.size());
+    for (size_t i = 0; i < names_.size(); ++i) index_.emplace_back(sjis::ToUpperAscii(names_[i]), static_cast<int>(i));
+    // The first of a name stands for it, as a lookup of the parsed list finds it.
+    std::stable_sort(index_.begin(), index_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  const std::string key = sjis::ToUpperAscii(name);
+  auto it = std::lower_bound(index_.begin(), index_.end(), key, [](const auto& a, const std::string& k) { return a.first < k; });
+  return it != index_.end() && it->first == key ? it->second : -1;
 }
 
 void ParseGroupText(std::string_view text, TKeyWordGroupList& out) {
@@ -135,7 +309,7 @@ std::string BuildGroupText(const TKeyWordGroupList& list) {
   std::string r;
   for (const TKeyWordEntry& e : list.Items) {
     if (!e.Data) continue;
-    r += BuildItemLine(e.Name, e.Data->Lines);
+    AppendItemLine(r, e.Name, e.Data->Lines);
     r += "\r\n";
   }
   return r;

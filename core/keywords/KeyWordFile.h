@@ -4,7 +4,9 @@
 // that stored commands are cut into tokens with. Pure logic: no Windows header.
 #pragma once
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,10 +14,27 @@
 #include "core/text/StringIni.h"
 #include "core/text/StringList.h"
 
+// Where an item was when this program last read or wrote its group file: the
+// group and the name it had there, and fingerprints of its line there and of
+// its data lines then (kwfile::LineHash, DataHash). Renames and moves keep it,
+// so that a save tells them from a removal and an addition, and the
+// fingerprints tell which side changed the item.
+struct TKeyWordOrigin {
+  std::string Group;
+  std::string Name;
+  unsigned long long Line = 0;
+  unsigned long long Data = 0;
+};
+
 // One item of a group: its stored name and its item data (may be absent).
 struct TKeyWordEntry {
   std::string Name;
   std::unique_ptr<TStringIni> Data;
+  // None for an item this program made since.
+  std::optional<TKeyWordOrigin> Origin = std::nullopt;
+  // This program put the item where it stands (made, moved, sorted): at a
+  // save its place counts over the place the file gives it.
+  bool Placed = false;
 };
 
 // A group list: the items of one group in priority order (index 0 on top). The
@@ -28,10 +47,14 @@ class TKeyWordGroupList {
   int Count() const { return static_cast<int>(Items.size()); }
   // Index of the name ignoring case; -1 when absent.
   int IndexOf(std::string_view name) const;
-  // Inserts at the index (clamped to the list) and returns the data.
+  // Inserts at the index (clamped to the list) and returns the data. The
+  // entry counts as placed here.
   TStringIni* Insert(int index, std::string name, std::unique_ptr<TStringIni> data);
-  // Removes the entry and hands its data to the caller.
+  TStringIni* InsertEntry(int index, TKeyWordEntry entry);
+  // Removes the entry and hands its data (or the whole entry) to the caller.
   std::unique_ptr<TStringIni> Extract(int index);
+  TKeyWordEntry ExtractEntry(int index);
+  // The moved entry counts as placed.
   void Move(int from, int to);
 };
 
@@ -63,7 +86,42 @@ std::vector<std::string> SplitItemLine(std::string_view line);
 std::string QuoteItemField(std::string_view field);
 // Name, TAB, then every data line as a field, TAB-separated.
 std::string BuildItemLine(std::string_view name, const TStringList& dataLines);
+// The same appended to out.
+void AppendItemLine(std::string& out, std::string_view name, const TStringList& dataLines);
 
+// Fingerprints: equal inputs give equal ones; different inputs differ but
+// for a chance of one in 2^64. Of one line of a group file as it stands, and
+// of an item's data lines.
+unsigned long long LineHash(std::string_view line);
+unsigned long long DataHash(const TStringList& dataLines);
+
+// A group file's text cut into the lines that hold items (those a read
+// keeps), each with its item's name as the file spells it; an item's data is
+// parsed when asked for.
+class TGroupText {
+ public:
+  TGroupText() = default;
+  explicit TGroupText(std::string text);
+  TGroupText(const TGroupText&) = delete;
+  TGroupText& operator=(const TGroupText&) = delete;
+  int Count() const { return static_cast<int>(lines_.size()); }
+  const std::string& Text() const { return text_; }
+  std::string_view Name(int i) const { return names_[static_cast<size_t>(i)]; }
+  // The line as it stands, without its line break.
+  std::string_view Line(int i) const;
+  TStringList Data(int i) const;
+  // The line of a name, case ignored (the first of two); -1 when absent.
+  int Find(std::string_view name) const;
+
+ private:
+  std::string text_;
+  std::vector<std::string_view> names_;  // into text_, or into quoted_ for a name in quotes
+  std::deque<std::string> quoted_;
+  std::vector<std::pair<size_t, size_t>> lines_;  // start and length in text_
+  // By upper-case name, sorted; made once a few looks went through every name.
+  mutable std::vector<std::pair<std::string, int>> index_;
+  mutable int looks_ = 0;
+};
 // A whole group file into a group list (lines of fewer than two fields are
 // dropped), and back (entries without data are not written). Lines end with CR
 // LF when written; CR LF, CR or LF end a line when read.

@@ -84,7 +84,7 @@ using namespace keyword_x;
 // ===========================================================================
 // Identifiers and resolution
 
-int GetKeyWordID(const std::string& path, int& lastId, TStringList& idList) {
+int FindKeyWordID(const std::string& path, const TStringList& idList) {
   const std::string suffix = "=" + path;
   for (const std::string& line : idList) {
     if (line.size() <= suffix.size() || !sjis::EndsWithIgnoreCase(line, suffix)) continue;
@@ -92,9 +92,15 @@ int GetKeyWordID(const std::string& path, int& lastId, TStringList& idList) {
     int id;
     if (sjis::TryStrToInt(std::string_view(line).substr(0, line.size() - suffix.size()), id)) return id;
   }
+  return -1;
+}
+
+int GetKeyWordID(const std::string& path, int& lastId, TStringList& idList) {
+  const int id = FindKeyWordID(path, idList);
+  if (id >= 0) return id;
   if (lastId == INT_MAX) return -1;
   ++lastId;
-  idList.Add(sjis::IntToStr(lastId) + suffix);
+  idList.Add(sjis::IntToStr(lastId) + "=" + path);
   return lastId;
 }
 
@@ -429,9 +435,11 @@ void TKeyWordX::SetFolder(const std::string& groupPath) {
   std::string name = Name;
   if (target->IndexOf(name) >= 0) name = UniqueName(*target, name);
   int oldIndex = oldList->IndexOf(Name);
-  std::unique_ptr<TStringIni> data = oldIndex >= 0 ? oldList->Extract(oldIndex) : TakeDataForInsert();
-  if (!data) data = TakeDataForInsert();
-  data_ = target->Insert(0, name, std::move(data));
+  // The entry goes whole: where it came from tells a save that it moved.
+  TKeyWordEntry entry = oldIndex >= 0 ? oldList->ExtractEntry(oldIndex) : TKeyWordEntry{};
+  if (!entry.Data) entry.Data = TakeDataForInsert();
+  entry.Name = name;
+  data_ = target->InsertEntry(0, std::move(entry));
   Name = name;
   const std::string newPath = JoinPath(groupPath, name);
   if (group) Manager->RenameGroupTree(oldPath, newPath);
@@ -447,7 +455,8 @@ void TKeyWordX::Delete() {
   if (index < 0) return;
   const std::string path = GetKeyWord();
   if (GetType() == kTypeGroup) Manager->DropGroupTree(path);
-  list->Extract(index);
+  // Other views of the item may still point at its data.
+  Manager->Retire(list->Extract(index));
   // The data went with the entry; the view keeps nothing that points at it.
   data_ = nullptr;
   ownData_.reset();

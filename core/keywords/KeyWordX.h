@@ -17,6 +17,14 @@
 // EKeyWordStoreError. FindItemData and FindKeyWord swallow read errors (the
 // keyword is then "not found"); every other caller sees them and must catch
 // them before they reach a window procedure or other system callback.
+//
+// Sharing: the launcher, the editor's windows and its request starts each hold
+// a store over the same files. A save writes only what this store changed since
+// it read (or last wrote) each file, item by item, onto the files as they are
+// now (KeyWordMerge.h), under the data folder's lock, and writes all of it or
+// none of it. Refresh takes what the others saved meanwhile, keeping this
+// store's own unsaved changes on top. Identifiers are issued under the same
+// lock from IDList.txt as it is then, and written at once.
 #pragma once
 
 #include <memory>
@@ -24,6 +32,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The path units take the Windows and shell headers in first and keep the shell's
@@ -33,9 +42,11 @@
 // The item's own LoadIcon keeps its name; the system's is LoadIconA.
 #undef LoadIcon
 
+#include "core/files/FileIO.h"
 #include "core/system/Handles.h"
 #include "core/keywords/IconPathHook.h"
 #include "core/keywords/KeyWordFile.h"
+#include "core/keywords/KeyWordMerge.h"
 #include "core/text/StringIni.h"
 #include "core/text/StringList.h"
 
@@ -137,6 +148,8 @@ inline constexpr int kTypeGroup = 5;
 // Returns the identifier of the keyword path, issuing the next one (and adding
 // its entry) when the path has none. -1 when no identifier is left to issue.
 int GetKeyWordID(const std::string& path, int& lastId, TStringList& idList);
+// The identifier the list gives the path; -1 when it has none.
+int FindKeyWordID(const std::string& path, const TStringList& idList);
 
 // Turns a token of a stored value into a real path: keyword names (and a
 // keyword name as the first part of a path) become their commands, program
@@ -178,9 +191,19 @@ class TKeyWordManager {
   // nullptr when the group file does not exist. Raises EKeyWordStoreError when
   // the file exists but cannot be read (nothing is cached then).
   TKeyWordGroupList* GetFolderList(const std::string& groupPath);
-  // Writes IDList.txt (when loaded) and every cached group, then deletes the
-  // files of DeleteList. A failed write raises; files written before stay.
+  // Writes what this store changed since it read each file (groups, IDList.txt)
+  // onto the files as they are now, and deletes the files of DeleteList, under
+  // the data folder's lock. The cache then holds what was written, other
+  // programs' changes included. All or nothing: when any file cannot be read
+  // or written, or the lock is not had within LockTimeoutMs, it raises and
+  // leaves the files and the cache as they were, so the save can be tried again.
   void Save();
+  // Takes what other programs saved since this store read its files: every
+  // cached group and IDList.txt whose file changed is read again, with this
+  // store's unsaved changes put on top as a save would put them. A group whose
+  // file is gone leaves the cache. True when anything changed. Cheap when
+  // nothing did (a look at a change notification). Never raises.
+  bool Refresh();
   void LoadIDList();
   bool IdListLoaded() const { return idListLoaded_; }
   const TStringList& IdList() const { return idList_; }
@@ -248,12 +271,21 @@ class TKeyWordManager {
     bool IdListLoaded = false;
     TStringList IdList;
     int LastId = -1;
-    std::string IdListOnDisk;
+    // IDList.txt as the store knew it then: ids issued meanwhile are already
+    // in the file, where they stay as if another program had written them.
+    std::string IdListBaseRaw;
+    fileio::TFileStamp IdListBaseStamp;
+    std::string IdListBuilt;
     TStringList DeleteList;
     std::vector<std::pair<std::string, TStringList>> Data;  // keyword path, data lines
   };
   TUndoMark MarkForUndo(const std::vector<std::string>& paths);
   void UndoToMark(const TUndoMark& mark);
+  // How long Save and the issue of an identifier wait for another program's
+  // hold on the data folder.
+  unsigned long LockTimeoutMs = fileio::kFolderLockTimeoutMs;
+  // The user data folder (the items folder's parent): what the lock is of.
+  std::string DataFolder() const;
 
   // Group paths whose files go at the next Save.
   const TStringList& DeleteList() const { return deleteList_; }
@@ -267,13 +299,43 @@ class TKeyWordManager {
   struct CachedGroup {
     std::string Path;
     std::unique_ptr<TKeyWordGroupList> List;
-    // The group's text as read from or written to its file; none while the
-    // file is not this group's yet. Save leaves a group it did not change to
-    // the file: another process may have saved it since.
-    std::optional<std::string> OnDisk;
+    // The group whose file List was read from or last written to: its path
+    // then (a rename or move of the group changes Path only). None for a
+    // group made here.
+    std::optional<std::string> Origin;
   };
+  // A file as this store last read or wrote it.
+  struct FileBase {
+    std::string Raw;  // its bytes
+    int Count = 0;    // the items they hold
+    fileio::TFileStamp Stamp;
+  };
+  class StoreFiles;
+  struct GroupPlan;
+  struct IdListPlan;
 
   void EnsureIdList();
+  // The identifier of a keyword path; a new one is issued under the lock and
+  // written to IDList.txt at once. -1 when none can be issued.
+  int KeyWordID(const std::string& path);
+  // IDList.txt read again when its file changed (with force, whatever its
+  // stamp says), this store's changes on top. False when it could not be read.
+  bool RefreshIdList(bool force = false);
+  const FileBase* BaseOf(const std::string& groupPath) const;
+  std::string GroupFile(const std::string& groupPath) const;
+  // A group's items become the merged ones; views keep their data. With the
+  // fingerprints of the lines written, the group's file now holds them.
+  void TakeItems(CachedGroup& group, std::vector<kwmerge::TMergedItem>& items,
+                 const std::vector<unsigned long long>* written);
+  // Whether this store changed nothing in the group since it read or wrote it.
+  bool Unchanged(const CachedGroup& group) const;
+  void Retire(std::unique_ptr<TStringIni> data);
+  void RetireGroup(CachedGroup& group);
+  // Drops the bases nothing refers to any more.
+  void PruneBases();
+  // Whether every group up to the root holds the next as a group, as this
+  // save writes the groups or, where it writes none, as the files hold them.
+  bool Live(const std::string& groupPath, const std::vector<GroupPlan>& plans, StoreFiles& files);
   TKeyWordGroupList& CreateCachedList(const std::string& groupPath);
   void AddToDeleteList(const std::string& groupPath);
   // Every group at or below the path goes to DeleteList and out of the cache.
@@ -292,10 +354,19 @@ class TKeyWordManager {
   bool idListLoaded_ = false;
   TStringList idList_;
   int lastId_ = -1;
-  // IDList.txt's text as read or last written, in the same way.
-  std::string idListOnDisk_;
+  // IDList.txt as last read or written (Count unused).
+  FileBase idListBase_;
+  std::string idListBuilt_;  // what this store would write for what it read
   std::vector<CachedGroup> cache_;
   TStringList deleteList_;
+  // The group files as last read or written, by upper-case group path.
+  std::unordered_map<std::string, FileBase> bases_;
+  // Item data that left the cache while views may still point at it.
+  std::vector<std::unique_ptr<TStringIni>> retired_;
+  // Made before the first file is read, so every later change shows.
+  std::unique_ptr<fileio::TFolderWatch> watch_;
+  // A file could not be read at the last refresh: look again at the next.
+  bool lookAgain_ = false;
 };
 
 class TKeyWordX {

@@ -63,6 +63,10 @@ void TKeyWordManager::MoveToFolder(std::string itemsFolder) {
   itemsFolder_ = WithTrailingBackslash(std::move(itemsFolder));
   if (sjis::EqualsIgnoreCase(IconFolder, besideItems))
     IconFolder = sjis::ExtractFilePath(WithoutTrailingBackslash(itemsFolder_)) + "Icons";
+  // Watch the new folder, and look at every file there once: they are copies,
+  // which may hold saves this store has not seen.
+  if (watch_) watch_ = std::make_unique<fileio::TFolderWatch>(itemsFolder_);
+  lookAgain_ = true;
 }
 
 TKeyWordManager::~TKeyWordManager() {
@@ -78,80 +82,15 @@ TKeyWordGroupList* TKeyWordManager::CachedList(const std::string& groupPath) {
 
 TKeyWordGroupList& TKeyWordManager::CreateCachedList(const std::string& groupPath) {
   if (TKeyWordGroupList* l = CachedList(groupPath)) return *l;
-  cache_.push_back(CachedGroup{groupPath, std::make_unique<TKeyWordGroupList>()});
+  cache_.push_back(CachedGroup{groupPath, std::make_unique<TKeyWordGroupList>(), std::nullopt});
   return *cache_.back().List;
-}
-
-TKeyWordGroupList* TKeyWordManager::GetFolderList(const std::string& groupPath) {
-  if (TKeyWordGroupList* l = CachedList(groupPath)) return l;
-  // A group queued for deletion has moved or gone; its old file must not come
-  // back as if it were still the group.
-  if (deleteList_.IndexOf(groupPath) >= 0) return nullptr;
-  std::string fileName = kwfile::GroupFileName(itemsFolder_, groupPath);
-  if (!fileio::FileExists(fileName)) return nullptr;
-  DebugOut().Write("TKeyWordManager.LoadingFile... " + fileName).WriteLn();
-  std::string text;
-  fileio::RemoveStaleTemporaries(fileName);
-  if (!fileio::ReadWholeFile(fileName, text))
-    throw EKeyWordStoreError("ファイル:" + fileName + "読み込みに失敗しました。\r\n" +
-                             "ファイルが読み取り可能かどうかチェックしてください。");
-  auto list = std::make_unique<TKeyWordGroupList>();
-  kwfile::ParseGroupText(text, *list);
-  std::string onDisk = kwfile::BuildGroupText(*list);
-  cache_.push_back(CachedGroup{groupPath, std::move(list), std::move(onDisk)});
-  return cache_.back().List.get();
-}
-
-void TKeyWordManager::Save() {
-  if (app::Terminated()) return;
-  if (idListLoaded_) {
-    std::string fileName = itemsFolder_ + "IDList.txt";
-    std::string text = kwfile::BuildIdListText(lastId_, idList_);
-    if (text != idListOnDisk_) {
-      if (!fileio::WriteFileReplacing(fileName, text))
-        throw EKeyWordStoreError("ファイル:" + fileName + "書き込みに失敗しました。");
-      idListOnDisk_ = std::move(text);
-    }
-  }
-  // Every group is written before any old file goes, and a file that is
-  // rewritten anyway is not deleted first: a save that fails or is cut off
-  // half-way leaves at worst a stale file, never a group whose items are
-  // nowhere on disk.
-  for (CachedGroup& g : cache_) {
-    std::string fileName = kwfile::GroupFileName(itemsFolder_, g.Path);
-    std::string text = kwfile::BuildGroupText(*g.List);
-    if (g.OnDisk == text) continue;
-    fileio::ForceDirectories(sjis::ExtractFilePath(fileName));
-    if (!fileio::WriteFileReplacing(fileName, text))
-      throw EKeyWordStoreError("ファイル:" + fileName + "書き込みに失敗しました。");
-    g.OnDisk = std::move(text);
-  }
-  for (const std::string& path : deleteList_) {
-    if (CachedList(path)) continue;
-    std::string fileName = kwfile::GroupFileName(itemsFolder_, path);
-    if (fileio::FileExists(fileName)) fileio::DeleteFileAt(fileName);
-  }
-}
-
-void TKeyWordManager::LoadIDList() {
-  idList_.Clear();
-  lastId_ = -1;
-  std::string text;
-  fileio::RemoveStaleTemporaries(itemsFolder_ + "IDList.txt");
-  if (fileio::ReadWholeFile(itemsFolder_ + "IDList.txt", text)) kwfile::ParseIdListText(text, lastId_, idList_);
-  idListOnDisk_ = kwfile::BuildIdListText(lastId_, idList_);
-  idListLoaded_ = true;
-}
-
-void TKeyWordManager::EnsureIdList() {
-  if (!idListLoaded_) LoadIDList();
 }
 
 std::string TKeyWordManager::EncodeKeyWordToken(const std::string& token) {
   EnsureIdList();
   if (sjis::StartsWithChar(token, '!')) return token.substr(1);
   auto reference = [&](TKeyWordX& kw, const std::string& tail) {
-    int id = GetKeyWordID(kw.GetKeyWord(), lastId_, idList_);
+    int id = KeyWordID(kw.GetKeyWord());
     return id < 0 ? token : "<" + sjis::IntToStr(id) + ">" + tail;
   };
   size_t slash = sjis::FindChar(token, '\\');
@@ -215,6 +154,8 @@ std::string TKeyWordManager::DecodeKeyWordIDs(const std::string& stored) {
     size_t close = sjis::FindChar(rest, '>');
     int id;
     if (close == sjis::npos || !sjis::TryStrToInt(rest.substr(0, close), id)) break;
+    // An identifier this store does not know may have been issued since it read the list.
+    if (idList_.IndexOfName(rest.substr(0, close)) < 0) RefreshIdList();
     result += idList_.Value(rest.substr(0, close));
     rest.remove_prefix(close + 1);
   }
@@ -258,11 +199,15 @@ void TKeyWordManager::SortFolder(const std::string& groupPath, int mode) {
     std::stable_sort(items.begin(), items.end(),
                      [&](const TKeyWordEntry& a, const TKeyWordEntry& b) { return type(a) > type(b); });
   }
+  // The new order is this program's over the file's.
+  for (TKeyWordEntry& e : items) e.Placed = true;
 }
 
 void TKeyWordManager::ClearCache() {
   deleteList_.Clear();
   cache_.clear();
+  bases_.clear();
+  retired_.clear();
 }
 
 bool TKeyWordManager::FindEntry(const std::string& path, TKeyWordGroupList*& list, int& index) {
@@ -450,7 +395,7 @@ void TKeyWordManager::ExpandIconDir(std::string& path) const {
 }
 
 TKeyWordManager::TUndoMark TKeyWordManager::MarkForUndo(const std::vector<std::string>& paths) {
-  TUndoMark mark{idListLoaded_, idList_, lastId_, idListOnDisk_, deleteList_, {}};
+  TUndoMark mark{idListLoaded_, idList_, lastId_, idListBase_.Raw, idListBase_.Stamp, idListBuilt_, deleteList_, {}};
   for (const std::string& path : paths)
     if (TStringIni* data = FindItemData(path, false)) mark.Data.emplace_back(path, data->Lines);
   return mark;
@@ -460,7 +405,8 @@ void TKeyWordManager::UndoToMark(const TUndoMark& mark) {
   idListLoaded_ = mark.IdListLoaded;
   idList_ = mark.IdList;
   lastId_ = mark.LastId;
-  idListOnDisk_ = mark.IdListOnDisk;
+  idListBase_ = FileBase{mark.IdListBaseRaw, 0, mark.IdListBaseStamp};
+  idListBuilt_ = mark.IdListBuilt;
   deleteList_ = mark.DeleteList;
   for (const auto& [path, lines] : mark.Data)
     if (TStringIni* data = FindItemData(path, false)) data->Lines = lines;
@@ -474,7 +420,11 @@ void TKeyWordManager::DropGroupTree(const std::string& groupPath) {
   TStringList paths = GetSubFolders(groupPath);
   paths.Add(groupPath);
   for (const std::string& p : paths) AddToDeleteList(p);
-  std::erase_if(cache_, [&](const CachedGroup& g) { return IsAtOrBelow(g.Path, groupPath); });
+  std::erase_if(cache_, [&](CachedGroup& g) {
+    if (!IsAtOrBelow(g.Path, groupPath)) return false;
+    RetireGroup(g);
+    return true;
+  });
 }
 
 void TKeyWordManager::LoadGroupTree(const std::string& groupPath) {
@@ -488,6 +438,5 @@ void TKeyWordManager::RenameGroupTree(const std::string& oldPath, const std::str
     if (!IsAtOrBelow(g.Path, oldPath)) continue;
     AddToDeleteList(g.Path);
     g.Path = newPath + g.Path.substr(oldPath.size());
-    g.OnDisk.reset();
   }
 }

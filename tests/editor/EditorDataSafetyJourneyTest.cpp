@@ -5,10 +5,13 @@
 
 #include <commctrl.h>
 
+#include <map>
 #include <string>
 #include <thread>
 
 #include "core/expand/Basic_Env_Handler.h"
+
+#include "core/text/Sjis.h"
 
 namespace {
 
@@ -1100,6 +1103,177 @@ TEST_F(EditorDataSafety, TheSharedDataSwitchMovesTheRunningProgramsToTheNewFolde
   EXPECT_TRUE(Has(Read(shared + "\\Dialogs.ini"), "Manager_X=")) << "the manager's close";
   EXPECT_EQ(Read(user + "\\Items\\%.vane"), oldItems) << "saved into the old folder";
   EXPECT_FALSE(fileio::FileExists(user + "\\Dialogs.ini")) << Read(user + "\\Dialogs.ini");
+}
+
+// ---------------------------------------------------------------------------
+// The launcher, the manager, request starts and the settings window share the
+// keyword files: each save puts only its own changes onto what the others
+// saved, under one lock, and a save that fails changes nothing.
+
+class SharedKeywordFiles : public EditorDataSafety {
+ protected:
+  std::string IdList() const { return user + "\\Items\\IDList.txt"; }
+  // Runs a keyword in the launcher with real keys, as a person does.
+  void Run(const std::string& keyword, const std::string& recorder) {
+    CallUp();
+    Type(keyword + "{Enter}");
+    EXPECT_EQ(ArgsOf(recorder), "") << keyword;
+    fileio::DeleteFileAt(recorder);
+    ExpectHidden();
+  }
+  // The manager started directly, a keyword selected in it and renamed there
+  // by F2, typing and Enter.
+  HWND RenameInTheManager(HANDLE& editor, const std::string& path, const std::string& name) {
+    HWND manager = StartManager(editor);
+    if (!manager) return nullptr;
+    Request("Action=Select Keyword=" + path);
+    Settle(manager);
+    Keys(manager, {VK_F2});
+    realinput::TypeHeld(name + "{Enter}", [manager] { Settle(manager); });
+    return manager;
+  }
+  // The line of a keyword in a group file's text; -1 when none.
+  static int Place(const std::string& group, const std::string& name) {
+    TStringList lines;
+    lines.SetText(group);
+    for (int i = 0; i < lines.Count(); ++i)
+      if (lines[i].substr(0, lines[i].find('\t')) == name) return i;
+    return -1;
+  }
+  // The identifier IDList.txt gives a keyword path; -1 when none.
+  int IdOf(const std::string& path) const {
+    TStringList lines;
+    lines.SetText(Read(IdList()));
+    for (int i = 1; i < lines.Count(); ++i)
+      if (lines.ValueFromIndex(i) == path) return std::stoi(lines.Name(i));
+    return -1;
+  }
+};
+
+// On a fresh install notify.txt names no launcher: the manager started
+// directly and a dialog-less request start tell it nothing. Its runs (each
+// raising a priority and saving) still keep the manager's rename and the
+// request's keyword, also when the request saves while the launcher runs.
+// Before, the launcher wrote the root group back from what it had read at its
+// start: k0 came back and the new keyword was gone.
+TEST_F(SharedKeywordFiles, TheLaunchersRunsKeepWhatTheManagerAndARequestSaved) {
+  std::string k1, k2;
+  {
+    TKeyWordManager store(user + "\\Items", dir.path());
+    store.NewKeyWord("k0", "", kTypeCommand)->SetCommand("zero.exe");
+    k2 = Recorder(store, "k2");
+    k1 = Recorder(store, "k1");
+    store.Save();
+  }
+  Start();
+  Run("k1", k1);
+
+  HANDLE editor = nullptr;
+  HWND manager = RenameInTheManager(editor, "k0", "k0new");
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  ClickOn(FindChild(manager, "OK"));
+  ASSERT_TRUE(Ended(editor)) << Describe(GetForegroundWindow());
+  ASSERT_TRUE(Has(Read(Items()), "k0new\t")) << Read(Items());
+
+  Run("k2", k2);
+  EXPECT_TRUE(Has(Read(Items()), "k0new\t")) << Read(Items());
+  EXPECT_FALSE(Has(Read(Items()), "k0\t")) << Read(Items());
+
+  // The request start saves while the launcher runs k1 and saves.
+  CallUp();
+  Type("k1");
+  HANDLE request = StartEditor("Action=New Keyword=新しい Command=new.exe ShowDialog=0");
+  ASSERT_TRUE(request);
+  Type("{Enter}");
+  EXPECT_EQ(ArgsOf(k1), "");
+  fileio::DeleteFileAt(k1);
+  ExpectHidden();
+  ASSERT_TRUE(Ended(request));
+  const int k2Before = Place(Read(Items()), "k2");
+  ASSERT_GT(k2Before, 0) << Read(Items());
+  Run("k2", k2);
+  const std::string root = Read(Items());
+  EXPECT_TRUE(Has(root, "新しい\tType=0")) << root;
+  EXPECT_TRUE(Has(root, "k0new\t") && !Has(root, "k0\t")) << root;
+  EXPECT_EQ(Place(root, "k2"), k2Before - 1) << "the launcher's raise stands: " << root;
+}
+
+// The settings window issues an identifier for the keyword typed into a path
+// box while a request start issues one for the keyword of its command: two
+// identifiers, each naming its own keyword. Before, both took 0, and the
+// settings window's OK made the request's <0> run k1.
+TEST_F(SharedKeywordFiles, TwoProgramsIssuingIdentifiersAtOnceGiveDistinctOnes) {
+  WriteTextFile(Items(), "k1\tType=0\tCommand=one.exe\r\nk2\tType=0\tCommand=two.exe\r\n");
+  WriteTextFile(user + "\\RunCommand.ini", "UseFiler=1\r\n");
+  HANDLE settings = nullptr;
+  HWND window = StartSettings("/setting /SelectedNode=実行/ファイラー", settings);
+  ASSERT_TRUE(window) << Describe(GetForegroundWindow());
+  Keys(window, {VK_MENU, 'N'});  // ファイラーのパス(&N)
+  realinput::TypeHeld("k1", [window] { Settle(window); });
+  Request("Action=New Keyword=r Command=k2 ShowDialog=0");
+  ClickOn(FindChild(window, "OK"));
+  ASSERT_TRUE(Ended(settings)) << Describe(GetForegroundWindow());
+
+  const int one = IdOf("k1"), two = IdOf("k2");
+  EXPECT_NE(one, -1) << Read(IdList());
+  EXPECT_NE(two, -1) << Read(IdList());
+  EXPECT_NE(one, two) << Read(IdList());
+  EXPECT_TRUE(Has(Read(Items()), "r\tType=0\tCommand=<" + std::to_string(two) + ">")) << Read(Items());
+  EXPECT_TRUE(Has(Read(user + "\\RunCommand.ini"), "FilerName=<" + std::to_string(one) + ">"))
+      << Read(user + "\\RunCommand.ini");
+}
+
+// The manager renames the group 道具/深い, and Apply cannot write the group's
+// new file (another program holds it open): the box says so, no file
+// changed, the reference <0> to a member still runs in the launcher, Apply
+// stays enabled, and once the file is free a second Apply saves the rename.
+// Before, IDList.txt and %道具.vane took the new name without the group's
+// file, and <0> ran nothing.
+TEST_F(SharedKeywordFiles, AnApplyThatCannotWriteChangesNothingAndCanBeDoneAgain) {
+  const std::string folder = dir / "deep";
+  fileio::ForceDirectories(folder);
+  ASSERT_TRUE(CopyFileA(QV_FAKE_EDITOR_EXE, (folder + "\\jtest.exe").c_str(), FALSE));
+  const std::map<std::string, std::string> before = {
+      {"%.vane", "道具\tType=5\r\nref\tType=0\tCommand=<0>\\\\jtest.exe\r\n"},
+      {"%道具.vane", "深い\tType=5\r\n"},
+      {"%道具%深い.vane", "dir\tType=0\tCommand=" + sjis::ReplaceAll(folder, "\\", "\\\\") + "\tIsDir=1\r\nx\tType=0\r\n"},
+      {"IDList.txt", "0\r\n0=道具/深い/dir\r\n"},
+      {"%道具%deep.vane", ""},
+  };
+  auto file = [&](const std::string& name) { return user + "\\Items\\" + name; };
+  for (const auto& [name, text] : before) WriteTextFile(file(name), text);
+  HANDLE held = CreateFileA(file("%道具%deep.vane").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+  HANDLE editor = nullptr;
+  HWND manager = RenameInTheManager(editor, "道具/深い", "deep");
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  Apply(manager);
+  HWND box = FrontWindow(editor, "quorvane", "#32770");
+  ASSERT_TRUE(box) << "no word of the failed save: " << Describe(GetForegroundWindow());
+  EXPECT_TRUE(FindChild(box, "キーワードデータ保存失敗"));
+  Keys(box, {VK_RETURN});
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+  ASSERT_TRUE(IsWindowVisible(manager)) << "the manager stays with its change";
+  for (const auto& [name, text] : before) EXPECT_EQ(Read(file(name)), text) << name;
+
+  const std::string args = folder + "\\args.txt";
+  Start();
+  Type("ref{Enter}");
+  EXPECT_TRUE(WaitFor([&] { return fileio::FileExists(args); })) << "the reference runs";
+
+  CloseHandle(held);
+  // The launcher has the front now: a click brings the manager back and applies.
+  HWND apply = FindChild(manager, "適用(&A)");
+  ASSERT_TRUE(apply);
+  EXPECT_TRUE(IsWindowEnabled(apply)) << "the change waits to be applied";
+  ClickOn(apply);
+  ASSERT_TRUE(WaitFor([&] { return Has(Read(file("%道具.vane")), "deep\tType=5"); })) << Read(file("%道具.vane"));
+  EXPECT_EQ(Read(file("%道具%deep.vane")), before.at("%道具%深い.vane"));
+  EXPECT_EQ(Read(IdList()), "0\r\n0=道具/deep/dir\r\n");
+  EXPECT_FALSE(fileio::FileExists(file("%道具%深い.vane")));
+  Close(manager, editor);
 }
 
 }  // namespace

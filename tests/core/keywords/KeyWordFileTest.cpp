@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/Sjis.h"
+
 namespace {
 
 using V = std::vector<std::string>;
@@ -82,6 +84,31 @@ TEST(KeyWordFileGroups, ParseAnyLineBreakAndDropNameOnlyLines) {
   EXPECT_EQ(list.Items[3].Name, "");
   EXPECT_EQ(list.IndexOf("ONLY"), -1);
   EXPECT_EQ(list.IndexOf("B"), 1);
+}
+
+// The line view of a group file (what a save merges on) holds what a read
+// gives: the same items, names and data, and finds names as a lookup does.
+TEST(KeyWordFileGroups, LineViewHoldsWhatAReadGives) {
+  using namespace std::string_literals;
+  const std::string texts[] = {
+      "a\tType=0\r\nonly\r\nb\tType=5\rc\tK=1\tL=2\n\r\n\"\"\tType=3"s,
+      "  \"a b\"\t\"x\ty\"\r\nn\t\"\"\r\nname\t\r\n\"q\"\"\"\tT=0"s,
+      "n\tK=ab\x81\tT=0\r\nx\0y\tT=1\r\nz\t\0T=2\r\nソフト\tCommand=表\\\\x"s,
+      ""s,
+  };
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t);
+    TKeyWordGroupList list;
+    kwfile::ParseGroupText(t, list);
+    const kwfile::TGroupText lines(t);
+    ASSERT_EQ(lines.Count(), list.Count());
+    for (int i = 0; i < list.Count(); ++i) {
+      const TKeyWordEntry& e = list.Items[static_cast<size_t>(i)];
+      EXPECT_EQ(lines.Name(i), e.Name);
+      EXPECT_EQ(lines.Data(i), e.Data->Lines);
+      EXPECT_EQ(lines.Find(sjis::ToLowerAscii(e.Name)), list.IndexOf(e.Name));
+    }
+  }
 }
 
 TEST(KeyWordFileGroups, BuildWritesEveryItemWithDataInOrder) {

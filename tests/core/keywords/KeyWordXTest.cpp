@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <thread>
 
 #include "core/files/FileIO.h"
 #include "tests/support/TempDir.h"
@@ -12,6 +15,11 @@
 namespace {
 
 using V = std::vector<std::string>;
+
+std::string ReplaceAll(std::string s, const std::string& from, const std::string& to) {
+  for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size()) s.replace(at, from.size(), to);
+  return s;
+}
 
 // A keyword store in a fresh temp folder: Items\ below it, and the program
 // folder beside it.
@@ -57,6 +65,237 @@ TEST_F(KeyWordStore, SaveLeavesGroupsItDidNotChangeToAnotherHoldersSave) {
   m.Save();
   EXPECT_NE(Get("%a.vane").find("added"), std::string::npos) << "the other's keyword stays: " << Get("%a.vane");
   EXPECT_NE(Get("%b.vane").find("Comment=changed\\shere"), std::string::npos) << Get("%b.vane");
+}
+
+// ---------------------------------------------------------------------------
+// Sharing the files: two stores (the manager, the launcher, a request start)
+// each save what they changed onto what the other saved
+
+// Each row: the first store changes the root and saves, then the second,
+// which read the files before the first saved, changes it and saves.
+TEST_F(KeyWordStore, TwoStoresSavingInTurnKeepEachOthersChanges) {
+  using TChange = std::function<void(TKeyWordManager&)>;
+  auto add = [](const char* name) { return [=](TKeyWordManager& s) { s.NewKeyWord(name, "", kTypeCommand); }; };
+  auto remove = [](const char* name) { return [=](TKeyWordManager& s) { s.FindKeyWord(name)->Delete(); }; };
+  auto rename = [](const char* from, const char* to) {
+    return [=](TKeyWordManager& s) { s.FindKeyWord(from)->SetName(to); };
+  };
+  auto comment = [](const char* name, const char* text) {
+    return [=](TKeyWordManager& s) { s.FindKeyWord(name)->SetComment(text); };
+  };
+  auto param = [](const char* name, const char* text) {
+    return [=](TKeyWordManager& s) { s.FindKeyWord(name)->Data()->WriteString("Param", text); };
+  };
+  auto raise = [](const char* name) { return [=](TKeyWordManager& s) { s.FindKeyWord(name)->SetIndex(0); }; };
+  const struct {
+    const char* name;
+    TChange first, second;
+    const char* root;
+  } cases[] = {
+      {"added on both sides", add("x"), add("y"), "y\tType=0\r\nx\tType=0\r\na\r\nb\r\nc\r\nd\r\n"},
+      {"renamed here, a priority raised there", rename("a", "a2"), raise("d"), "d\r\na2\r\nb\r\nc\r\n"},
+      {"a priority raised there, edited here", raise("d"), comment("a", "m"), "d\r\na\tComment=m\r\nb\r\nc\r\n"},
+      {"moved on both sides", raise("d"), raise("c"), "c\r\nd\r\na\r\nb\r\n"},
+      {"edited on both sides", comment("a", "m"), param("a", "p"), "a\tParam=p\tComment=m\r\nb\r\nc\r\nd\r\n"},
+      {"deleted, then its priority raised: it stays deleted", remove("b"), raise("b"), "a\r\nc\r\nd\r\n"},
+      {"deleted, then edited: it stays deleted", remove("b"), comment("b", "m"), "a\r\nc\r\nd\r\n"},
+      {"edited, then deleted", comment("b", "m"), remove("b"), "a\r\nc\r\nd\r\n"},
+      {"renamed, then edited where it was: the rename stands", rename("c", "c2"), comment("c", "m"),
+       "a\r\nb\r\nc2\r\nd\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Items with a name only, so that the rows read short.
+    Put("%.vane", "a\t\"\"\r\nb\t\"\"\r\nc\t\"\"\r\nd\t\"\"\r\n");
+    TKeyWordManager first(items, td / "Main"), second(items, td / "Main");
+    ASSERT_EQ(first.GetNames("").Count(), 4);
+    ASSERT_EQ(second.GetNames("").Count(), 4);
+    c.first(first);
+    first.Save();
+    c.second(second);
+    second.Save();
+    EXPECT_EQ(ReplaceAll(Get("%.vane"), "\t\"\"", ""), c.root);
+    EXPECT_EQ(second.GetNames("").Items(), TKeyWordManager(items, td / "Main").GetNames("").Items())
+        << "the second holds what it wrote";
+  }
+}
+
+// A group renamed by one store while the other edits inside it: the edit
+// goes into the renamed group, whichever saves first, when the one that
+// saves second sees the first's save (the launcher looks before each use).
+TEST_F(KeyWordStore, AGroupRenamedOnOneSideWhileEditedOnTheOther) {
+  for (bool renameFirst : {false, true}) {
+    SCOPED_TRACE(renameFirst ? "renamed first" : "edited first");
+    Put("%.vane", "g\tType=5\r\n");
+    Put("%g.vane", "x\tType=0\r\ny\tType=0\r\n");
+    DeleteFileA((items + "\\%h.vane").c_str());
+    TKeyWordManager renamer(items, td / "Main"), editor(items, td / "Main");
+    ASSERT_TRUE(renamer.FindKeyWord("g/x"));
+    ASSERT_TRUE(editor.FindKeyWord("g/x"));
+    auto rename = [&] {
+      renamer.FindKeyWord("g")->SetName("h");
+      renamer.Save();
+    };
+    auto edit = [&](const std::string& group) {
+      editor.FindKeyWord(group + "/x")->SetComment("edited");
+      editor.NewKeyWord("z", group, kTypeCommand);
+      editor.Save();
+    };
+    if (renameFirst) {
+      rename();
+      EXPECT_TRUE(editor.Refresh());
+      EXPECT_FALSE(editor.FindKeyWord("g/x"));
+      edit("h");
+    } else {
+      edit("g");
+      rename();
+    }
+    EXPECT_EQ(Get("%.vane"), "h\tType=5\r\n");
+    EXPECT_EQ(Get("%h.vane"), "z\tType=0\r\nx\tType=0\tComment=edited\r\ny\tType=0\r\n");
+    EXPECT_FALSE(Has("%g.vane"));
+  }
+}
+
+// A group one store deleted does not come back from the other's save of a
+// change inside it: no file that nothing reads.
+TEST_F(KeyWordStore, ADeletedGroupStaysDeletedWhenAnotherSavesInsideIt) {
+  PutTree();
+  TKeyWordManager other(items, td / "Main");
+  ASSERT_TRUE(other.FindKeyWord("a/x/in_x"));
+  Find("a")->Delete();
+  m.Save();
+  other.FindKeyWord("a/x/in_x")->SetComment("late");
+  other.NewKeyWord("new", "a/x/y", kTypeCommand);
+  other.Save();
+  EXPECT_FALSE(Has("%a.vane") || Has("%a%x.vane") || Has("%a%x%y.vane"));
+  EXPECT_EQ(Get("%.vane"), "b\tType=5\r\ncmd\tType=0\r\n");
+  EXPECT_FALSE(other.FindKeyWord("a/x/in_x"));
+}
+
+// What another store saved comes in at Refresh, with this store's unsaved
+// changes on top; views of the items stay good.
+TEST_F(KeyWordStore, RefreshTakesAnotherStoresSaveAndKeepsUnsavedChanges) {
+  Put("%.vane", "a\tType=0\r\nb\tType=0\r\nc\tType=0\r\n");
+  auto b = Find("b");
+  EXPECT_FALSE(m.Refresh()) << "nothing changed";
+  Find("c")->SetIndex(0);  // unsaved
+  {
+    TKeyWordManager other(items, td / "Main");
+    other.FindKeyWord("a")->SetName("a2");
+    other.FindKeyWord("b")->SetComment("there");
+    other.NewKeyWord("n", "", kTypeCommand);
+    other.Save();
+  }
+  EXPECT_TRUE(m.Refresh());
+  EXPECT_EQ(Names(""), (V{"c", "n", "a2", "b"}));
+  EXPECT_EQ(b->GetComment(), "there");
+  EXPECT_FALSE(m.Refresh());
+  m.Save();
+  EXPECT_EQ(Get("%.vane"), "c\tType=0\r\nn\tType=0\r\na2\tType=0\r\nb\tType=0\tComment=there\r\n");
+}
+
+// Two stores issue identifiers in turn: each from IDList.txt as it is then,
+// so no identifier names two keywords, and each store's saves keep the
+// other's entries.
+TEST_F(KeyWordStore, IdentifiersOfTwoStoresNeverClash) {
+  Put("%.vane", "k1\tType=0\r\nk2\tType=0\r\nk3\tType=0\r\n");
+  Put("IDList.txt", "0\r\n0=k3\r\n");
+  TKeyWordManager other(items, td / "Main");
+  EXPECT_EQ(m.DecodeKeyWordIDs("<0>"), "k3");
+  EXPECT_EQ(other.DecodeKeyWordIDs("<0>"), "k3");
+  EXPECT_EQ(m.EncodeKeyWordIDs("k1"), "<1>");
+  EXPECT_EQ(Get("IDList.txt"), "1\r\n0=k3\r\n1=k1\r\n") << "in the file before anyone else issues one";
+  EXPECT_EQ(other.EncodeKeyWordIDs("k2"), "<2>");
+  EXPECT_EQ(other.EncodeKeyWordIDs("k1"), "<1>");
+  EXPECT_EQ(m.DecodeKeyWordIDs("<2>"), "k2") << "an identifier issued since is read";
+  m.FindKeyWord("k3")->SetName("k3x");
+  m.Save();
+  other.Save();
+  EXPECT_EQ(Get("IDList.txt"), "2\r\n0=k3x\r\n1=k1\r\n2=k2\r\n");
+}
+
+// Saves of several stores at the same moment (each read, merge and write
+// under the data folder's lock): every keyword that each added is there.
+TEST_F(KeyWordStore, SavesAtTheSameMomentAllStand) {
+  Put("%.vane", "a\tType=0\r\n");
+  constexpr int kStores = 4, kRounds = 8;
+  std::vector<std::thread> stores;
+  for (int s = 0; s < kStores; ++s)
+    stores.emplace_back([&, s] {
+      TKeyWordManager store(items, td / "Main");
+      for (int r = 0; r < kRounds; ++r) {
+        store.NewKeyWord("s" + std::to_string(s) + "r" + std::to_string(r), "", kTypeCommand);
+        store.Save();
+      }
+    });
+  for (std::thread& t : stores) t.join();
+  const std::vector<std::string> names = TKeyWordManager(items, td / "Main").GetNames("").Items();
+  EXPECT_EQ(names.size(), static_cast<size_t>(kStores * kRounds + 1));
+  for (int s = 0; s < kStores; ++s)
+    for (int r = 0; r < kRounds; ++r)
+      EXPECT_NE(std::find(names.begin(), names.end(), "s" + std::to_string(s) + "r" + std::to_string(r)), names.end());
+}
+
+// The lock of the data folder, held by another program.
+class KeyWordStoreLock : public KeyWordStore {
+ protected:
+  void TearDown() override {
+    if (holder_) {
+      TerminateProcess(holder_, 0);
+      WaitForSingleObject(holder_, 5000);
+      CloseHandle(holder_);
+    }
+  }
+  // Starts the other program; returns once it holds the lock.
+  void Hold() {
+    const std::string marker = td / "held.txt";
+    std::string line = "\"" QV_LOCK_HOLDER_EXE "\" \"" + td.path() + "\" \"" + marker + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    CloseHandle(pi.hThread);
+    holder_ = pi.hProcess;
+    for (int i = 0; i < 400 && !fileio::FileExists(marker); ++i) Sleep(25);
+    ASSERT_TRUE(fileio::FileExists(marker)) << "the holder did not take the lock";
+  }
+  void Kill() {
+    TerminateProcess(holder_, 0);
+    WaitForSingleObject(holder_, 5000);
+  }
+  HANDLE holder_ = nullptr;
+};
+
+// A holder that was killed frees the lock at once: the save goes through.
+TEST_F(KeyWordStoreLock, AHolderThatWasKilledBlocksNoSave) {
+  Put("%.vane", "a\tType=0\r\n");
+  Hold();
+  Kill();
+  m.NewKeyWord("b", "", kTypeCommand);
+  const DWORD start = GetTickCount();
+  m.Save();
+  EXPECT_LT(GetTickCount() - start, 1000u);
+  EXPECT_EQ(Get("%.vane"), "b\tType=0\r\na\tType=0\r\n");
+}
+
+// A holder that hangs: the save gives up after its wait, changes nothing and
+// keeps its change, which the next save writes once the lock is free. An
+// identifier is not issued meanwhile: the name stays as it was typed.
+TEST_F(KeyWordStoreLock, ASaveThatTimesOutKeepsItsChangeForTheNextSave) {
+  Put("%.vane", "a\tType=0\r\n");
+  Find("a");
+  Hold();
+  m.LockTimeoutMs = 200;
+  m.NewKeyWord("b", "", kTypeCommand);
+  const DWORD start = GetTickCount();
+  EXPECT_THROW(m.Save(), EKeyWordStoreError);
+  EXPECT_GE(GetTickCount() - start, 150u);
+  EXPECT_EQ(Get("%.vane"), "a\tType=0\r\n");
+  EXPECT_EQ(m.EncodeKeyWordIDs("a"), "a");
+  Kill();
+  m.Save();
+  EXPECT_EQ(Get("%.vane"), "b\tType=0\r\na\tType=0\r\n");
+  EXPECT_EQ(m.EncodeKeyWordIDs("a"), "<0>");
 }
 
 // ---------------------------------------------------------------------------
@@ -166,18 +405,55 @@ TEST_F(KeyWordStore, DoubleByteNamesMapToFiles) {
   EXPECT_EQ(kw->GetComment(), "説明");
 }
 
-TEST_F(KeyWordStore, FailedSaveRaisesAndKeepsWhatWasWritten) {
-  Put("%.vane", "old\tType=0\r\n");
-  Put("%g.vane", "kept\tType=0\r\n");
-  m.NewKeyWord("new", "", kTypeCommand);
-  m.NewKeyWord("y", "g", kTypeCommand);
-  // The group file of g cannot be replaced while someone holds it open.
-  HANDLE h = CreateFileA((items + "\\%g.vane").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE);
-  EXPECT_THROW(m.Save(), EKeyWordStoreError);
-  CloseHandle(h);
-  EXPECT_EQ(Get("%.vane"), "new\tType=0\r\nold\tType=0\r\n");
-  EXPECT_EQ(Get("%g.vane"), "kept\tType=0\r\n");
+// A save that cannot write one of its files changes none (the files written
+// before it are put back), keeps its changes, and goes through once the
+// file can be written.
+TEST_F(KeyWordStore, FailedSaveChangesNoFileAndCanBeTriedAgain) {
+  const struct {
+    const char* name;
+    const char* blocked;  // the file whose write fails
+    bool folderInTheWay;  // a folder where its temporary goes, else the file held open
+  } cases[] = {
+      {"the root's file held open: the renamed group's new file goes again", "%.vane", false},
+      {"the renamed group's new file held open", "%h.vane", false},
+      {"IDList.txt held open", "IDList.txt", false},
+      {"the root's temporary cannot be made", "%.vane", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::map<std::string, std::string> before = {
+        {"%.vane", "g\tType=5\r\nref\tType=0\tCommand=<0>\\\\x.exe\r\n"},
+        {"%g.vane", "dir\tType=0\r\n"},
+        {"IDList.txt", "0\r\n0=g/dir\r\n"},
+    };
+    for (const auto& [file, text] : before) Put(file, text);
+    if (!c.folderInTheWay) Put(c.blocked, Has(c.blocked) ? Get(c.blocked) : "");
+    TKeyWordManager store(items, td / "Main");
+    store.FindKeyWord("g")->SetName("h");
+    std::string hole;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    if (c.folderInTheWay) {
+      hole = fileio::TemporaryName(items + "\\" + c.blocked, GetCurrentProcessId());
+      ASSERT_TRUE(CreateDirectoryA(hole.c_str(), nullptr));
+    } else {
+      h = CreateFileA((items + "\\" + c.blocked).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                      nullptr);
+      ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    }
+    EXPECT_THROW(store.Save(), EKeyWordStoreError);
+    for (const auto& [file, text] : before) EXPECT_EQ(Get(file), text) << file;
+    if (std::string(c.blocked) == "%h.vane") EXPECT_EQ(Get("%h.vane"), "");
+    else EXPECT_FALSE(Has("%h.vane"));
+    if (c.folderInTheWay) RemoveDirectoryA(hole.c_str());
+    else CloseHandle(h);
+
+    store.Save();
+    EXPECT_EQ(Get("%.vane"), "h\tType=5\r\nref\tType=0\tCommand=<0>\\\\x.exe\r\n");
+    EXPECT_EQ(Get("%h.vane"), "dir\tType=0\r\n");
+    EXPECT_EQ(Get("IDList.txt"), "0\r\n0=h/dir\r\n");
+    EXPECT_FALSE(Has("%g.vane"));
+    DeleteFileA((items + "\\%h.vane").c_str());
+  }
 }
 
 // A renamed group's old file goes only after its new file is written.

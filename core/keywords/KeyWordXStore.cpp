@@ -1,0 +1,528 @@
+// The keyword store's files: reading a group, saving every change as one
+// merge under the data folder's lock (all of it or none of it), taking other
+// programs' saves, and issuing identifiers.
+#include "core/keywords/KeyWordX.h"
+#include "core/keywords/KeyWordXParts.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "core/files/FileIO.h"
+#include "core/log/Debug_Unit.h"
+#include "core/system/AppFlags.h"
+#include "core/text/Sjis.h"
+
+using namespace keyword_x;
+
+namespace {
+
+constexpr char kIdListName[] = "IDList.txt";
+
+std::string PathKey(std::string_view path) { return sjis::ToUpperAscii(path); }
+
+EKeyWordStoreError ReadError(const std::string& fileName) {
+  return EKeyWordStoreError("ファイル:" + fileName + "読み込みに失敗しました。\r\n" +
+                            "ファイルが読み取り可能かどうかチェックしてください。");
+}
+
+EKeyWordStoreError WriteError(const std::string& fileName) {
+  return EKeyWordStoreError("ファイル:" + fileName + "書き込みに失敗しました。");
+}
+
+// The whole file; none when there is no file. Raises when it is there but
+// cannot be read: what cannot be read cannot be kept.
+std::optional<std::string> ReadIfThere(const std::string& fileName) {
+  std::string text;
+  if (fileio::ReadWholeFile(fileName, text)) return text;
+  if (fileio::FileExists(fileName)) throw ReadError(fileName);
+  return std::nullopt;
+}
+
+int Depth(const std::string& groupPath) {
+  return groupPath.empty() ? 0 : 1 + static_cast<int>(std::count(groupPath.begin(), groupPath.end(), '/'));
+}
+
+// One file that a save replaces: what it gets, what it held (none: no file).
+struct TFileWrite {
+  std::string Path;
+  const std::string* Text;
+  const std::string* Old;
+  std::string Temporary;
+};
+
+// Writes every file beside its place first, then puts them in place one by
+// one; a file that cannot be put in place undoes the ones before it. Raises
+// with nothing changed.
+void WriteAllOrNothing(std::vector<TFileWrite>& writes) {
+  auto discard = [&](size_t from) {
+    for (size_t k = from; k < writes.size(); ++k)
+      if (!writes[k].Temporary.empty()) fileio::DeleteFileAt(writes[k].Temporary);
+  };
+  for (size_t k = 0; k < writes.size(); ++k)
+    if (!fileio::WriteTemporary(writes[k].Path, *writes[k].Text, writes[k].Temporary)) {
+      discard(0);
+      throw WriteError(writes[k].Path);
+    }
+  for (size_t k = 0; k < writes.size(); ++k) {
+    if (fileio::ReplaceWithTemporary(writes[k].Temporary, writes[k].Path)) continue;
+    for (size_t back = k; back-- > 0;) {
+      const TFileWrite& done = writes[back];
+      const bool undone = done.Old ? fileio::WriteFileReplacing(done.Path, *done.Old) : fileio::DeleteFileAt(done.Path);
+      if (!undone) DebugOut().Write("TKeyWordManager.Save: could not undo ").Write(done.Path).WriteLn();
+    }
+    discard(k + 1);
+    throw WriteError(writes[k].Path);
+  }
+}
+
+}  // namespace
+
+// The group files one save or refresh looks at, each read once: as the files
+// hold them now, and as this store last read or wrote them.
+class TKeyWordManager::StoreFiles : public kwmerge::TGroupFiles {
+ public:
+  explicit StoreFiles(const TKeyWordManager& store) : store_(store) {}
+
+  const kwfile::TGroupText* Base(const std::string& groupPath) override {
+    auto [it, fresh] = bases_.try_emplace(PathKey(groupPath));
+    if (fresh)
+      if (const FileBase* base = store_.BaseOf(groupPath)) it->second = std::make_unique<kwfile::TGroupText>(base->Raw);
+    return it->second.get();
+  }
+  int BaseCount(const std::string& groupPath) override {
+    const FileBase* base = store_.BaseOf(groupPath);
+    return base ? base->Count : 0;
+  }
+  const kwfile::TGroupText* Now(const std::string& groupPath) override {
+    const TRead& read = ReadNow(groupPath);
+    return read.Text.get();
+  }
+  bool NowIsBase(const std::string& groupPath) override {
+    const FileBase* base = store_.BaseOf(groupPath);
+    const kwfile::TGroupText* now = Now(groupPath);
+    return base && now && now->Text() == base->Raw;
+  }
+  const fileio::TFileStamp& NowStamp(const std::string& groupPath) { return ReadNow(groupPath).Stamp; }
+
+ private:
+  struct TRead {
+    fileio::TFileStamp Stamp;
+    std::unique_ptr<kwfile::TGroupText> Text;  // none: no file
+  };
+  const TRead& ReadNow(const std::string& groupPath) {
+    auto [it, fresh] = now_.try_emplace(PathKey(groupPath));
+    if (fresh) {
+      const std::string fileName = store_.GroupFile(groupPath);
+      try {
+        // The stamp before the bytes: a save in between shows as a change later.
+        it->second.Stamp = fileio::FileStampOf(fileName);
+        if (std::optional<std::string> raw = ReadIfThere(fileName))
+          it->second.Text = std::make_unique<kwfile::TGroupText>(std::move(*raw));
+      } catch (...) {
+        now_.erase(it);
+        throw;
+      }
+    }
+    return it->second;
+  }
+
+  const TKeyWordManager& store_;
+  std::unordered_map<std::string, std::unique_ptr<kwfile::TGroupText>> bases_;
+  std::unordered_map<std::string, TRead> now_;
+};
+
+struct TKeyWordManager::GroupPlan {
+  enum TState { Unchanged, Merged, Gone };
+  size_t Cache = 0;
+  TState State = Unchanged;
+  std::vector<kwmerge::TMergedItem> Items;
+  std::string Text;
+  std::vector<unsigned long long> LineHashes;
+  bool Write = false;
+};
+
+struct TKeyWordManager::IdListPlan {
+  bool Merged = false;
+  TStringList Entries;
+  int LastId = -1;
+  std::string Text;
+};
+
+std::string TKeyWordManager::DataFolder() const {
+  return sjis::ExtractFilePath(WithoutTrailingBackslash(itemsFolder_));
+}
+
+std::string TKeyWordManager::GroupFile(const std::string& groupPath) const {
+  return kwfile::GroupFileName(itemsFolder_, groupPath);
+}
+
+const TKeyWordManager::FileBase* TKeyWordManager::BaseOf(const std::string& groupPath) const {
+  auto it = bases_.find(PathKey(groupPath));
+  return it == bases_.end() ? nullptr : &it->second;
+}
+
+void TKeyWordManager::Retire(std::unique_ptr<TStringIni> data) {
+  if (data) retired_.push_back(std::move(data));
+}
+
+void TKeyWordManager::RetireGroup(CachedGroup& group) {
+  for (TKeyWordEntry& e : group.List->Items) Retire(std::move(e.Data));
+  group.List->Items.clear();
+}
+
+TKeyWordGroupList* TKeyWordManager::GetFolderList(const std::string& groupPath) {
+  if (TKeyWordGroupList* l = CachedList(groupPath)) return l;
+  // A group queued for deletion has moved or gone; its old file must not come
+  // back as if it were still the group.
+  if (deleteList_.IndexOf(groupPath) >= 0) return nullptr;
+  std::string fileName = GroupFile(groupPath);
+  if (!fileio::FileExists(fileName)) return nullptr;
+  DebugOut().Write("TKeyWordManager.LoadingFile... " + fileName).WriteLn();
+  if (!watch_) watch_ = std::make_unique<fileio::TFolderWatch>(itemsFolder_);
+  FileBase base;
+  base.Stamp = fileio::FileStampOf(fileName);
+  fileio::RemoveStaleTemporaries(fileName);
+  if (!fileio::ReadWholeFile(fileName, base.Raw)) throw ReadError(fileName);
+  const kwfile::TGroupText text(base.Raw);
+  auto list = std::make_unique<TKeyWordGroupList>();
+  kwmerge::ReadGroup(text, groupPath, *list);
+  base.Count = text.Count();
+  bases_[PathKey(groupPath)] = std::move(base);
+  cache_.push_back(CachedGroup{groupPath, std::move(list), groupPath});
+  return cache_.back().List.get();
+}
+
+bool TKeyWordManager::Unchanged(const CachedGroup& group) const {
+  if (!group.Origin || group.Path != *group.Origin) return false;
+  const FileBase* base = BaseOf(*group.Origin);
+  if (!base || base->Count != group.List->Count()) return false;
+  for (const TKeyWordEntry& e : group.List->Items)
+    if (!e.Data || !e.Origin || e.Placed || e.Name != e.Origin->Name ||
+        !sjis::EqualsIgnoreCase(e.Origin->Group, *group.Origin) || kwfile::DataHash(e.Data->Lines) != e.Origin->Data)
+      return false;
+  return true;
+}
+
+void TKeyWordManager::TakeItems(CachedGroup& group, std::vector<kwmerge::TMergedItem>& items,
+                                const std::vector<unsigned long long>* written) {
+  TKeyWordGroupList& list = *group.List;
+  auto take = [&](kwmerge::TMergedItem& item, TKeyWordEntry& e, size_t k) {
+    if (!item.MineName && e.Name != item.Text->Name(item.Line)) e.Name = std::string(item.Text->Name(item.Line));
+    if (!e.Data) e.Data = std::make_unique<TStringIni>();
+    // The file's line is the item's data unless it is still the line this store read.
+    const bool fromFile = item.Data == kwmerge::TMergedItem::TData::File &&
+                          (item.Mine < 0 || !e.Origin || e.Origin->Line != item.FileLine);
+    if (item.Data == kwmerge::TMergedItem::TData::Lines) e.Data->Lines = std::move(item.Lines);
+    else if (fromFile) e.Data->Lines = item.Text->Data(item.Line);
+    const bool dataKnown = item.Data == kwmerge::TMergedItem::TData::File && !fromFile && e.Origin;
+    const unsigned long long data = dataKnown ? e.Origin->Data : kwfile::DataHash(e.Data->Lines);
+    if (written) {
+      if (!e.Origin) e.Origin.emplace();
+      if (e.Origin->Group != group.Path) e.Origin->Group = group.Path;
+      if (e.Origin->Name != e.Name) e.Origin->Name = e.Name;
+      e.Origin->Line = (*written)[k];
+      e.Origin->Data = data;
+      e.Placed = false;
+    } else if (item.Text) {
+      // An item moved in keeps the group it came from; the others are of this group's file.
+      const bool movedIn = e.Origin && group.Origin && !sjis::EqualsIgnoreCase(e.Origin->Group, *group.Origin);
+      if (!e.Origin) e.Origin.emplace();
+      if (!movedIn) e.Origin->Group = *group.Origin;
+      if (e.Origin->Name != item.Text->Name(item.Line)) e.Origin->Name = std::string(item.Text->Name(item.Line));
+      e.Origin->Line = item.FileLine;
+      e.Origin->Data = item.Data == kwmerge::TMergedItem::TData::File ? data : item.FileData;
+      e.Placed = item.Placed;
+    } else {
+      e.Placed = item.Placed;
+    }
+  };
+  // Mostly every entry stays where it is: then each is taken in place.
+  bool inPlace = items.size() == list.Items.size();
+  for (size_t k = 0; inPlace && k < items.size(); ++k) inPlace = items[k].Mine == static_cast<int>(k);
+  if (inPlace) {
+    for (size_t k = 0; k < items.size(); ++k) take(items[k], list.Items[k], k);
+    return;
+  }
+  std::vector<bool> taken(list.Items.size(), false);
+  std::vector<TKeyWordEntry> next;
+  next.reserve(items.size());
+  for (size_t k = 0; k < items.size(); ++k) {
+    TKeyWordEntry e;
+    if (items[k].Mine >= 0) {
+      // The same entry with the same data object, so that views of the item stay good.
+      e = std::move(list.Items[static_cast<size_t>(items[k].Mine)]);
+      taken[static_cast<size_t>(items[k].Mine)] = true;
+    }
+    take(items[k], e, k);
+    next.push_back(std::move(e));
+  }
+  for (size_t i = 0; i < list.Items.size(); ++i)
+    if (!taken[i]) Retire(std::move(list.Items[i].Data));
+  list.Items = std::move(next);
+}
+
+void TKeyWordManager::PruneBases() {
+  std::unordered_map<std::string, bool> used;
+  for (const CachedGroup& g : cache_) {
+    if (g.Origin) used[PathKey(*g.Origin)] = true;
+    for (const TKeyWordEntry& e : g.List->Items)
+      if (e.Origin && !(g.Origin && e.Origin->Group == *g.Origin)) used[PathKey(e.Origin->Group)] = true;
+  }
+  std::erase_if(bases_, [&](const auto& entry) { return !used.count(entry.first); });
+}
+
+bool TKeyWordManager::Live(const std::string& groupPath, const std::vector<GroupPlan>& plans, StoreFiles& files) {
+  if (groupPath.empty()) return true;
+  const size_t slash = sjis::FindLastChar(groupPath, '/');
+  const std::string parent = slash == sjis::npos ? std::string() : groupPath.substr(0, slash);
+  const std::string name = slash == sjis::npos ? groupPath : groupPath.substr(slash + 1);
+  auto isGroup = [](const TStringList& lines) {
+    TStringIni data;
+    data.Lines = lines;
+    return data.ReadInteger("Type", 0) == kTypeGroup;
+  };
+  bool found = false;
+  bool planned = false;
+  for (const GroupPlan& plan : plans) {
+    if (plan.State != GroupPlan::Merged || !sjis::EqualsIgnoreCase(cache_[plan.Cache].Path, parent)) continue;
+    planned = true;
+    const TKeyWordGroupList& list = *cache_[plan.Cache].List;
+    for (const kwmerge::TMergedItem& item : plan.Items)
+      if (sjis::EqualsIgnoreCase(kwmerge::NameOf(item, list), name)) found = isGroup(kwmerge::DataOf(item, list));
+  }
+  if (!planned) {
+    const kwfile::TGroupText* now = files.Now(parent);
+    if (!now) return false;
+    const int i = now->Find(name);
+    found = i >= 0 && isGroup(now->Data(i));
+  }
+  return found && Live(parent, plans, files);
+}
+
+void TKeyWordManager::Save() {
+  if (app::Terminated()) return;
+  fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
+  if (!lock.Held()) throw EKeyWordStoreError("フォルダ:" + DataFolder() + "は他のプログラムが保存中です。");
+  StoreFiles files(*this);
+  static const kwfile::TGroupText none;
+
+  // Each group: left alone when this store did not change it, else merged
+  // onto its file as it is now.
+  std::vector<GroupPlan> plans(cache_.size());
+  for (size_t c = 0; c < cache_.size(); ++c) {
+    CachedGroup& g = cache_[c];
+    GroupPlan& plan = plans[c];
+    plan.Cache = c;
+    if (Unchanged(g)) continue;
+    const kwfile::TGroupText* now = nullptr;
+    if (g.Origin) {
+      now = files.Now(*g.Origin);
+      // Another program removed the group (and its item in the parent).
+      if (!now && !g.Path.empty()) {
+        plan.State = GroupPlan::Gone;
+        continue;
+      }
+    } else if (deleteList_.IndexOf(g.Path) < 0) {
+      // A group made here: another program may have made one of that name too.
+      now = files.Now(g.Path);
+    }
+    plan.State = GroupPlan::Merged;
+    plan.Items = kwmerge::MergeGroup(*g.List, g.Origin, now ? *now : none, files);
+    plan.Text = kwmerge::BuildText(plan.Items, *g.List, &plan.LineHashes);
+    const kwfile::TGroupText* atPath = files.Now(g.Path);
+    plan.Write = !atPath || atPath->Text() != plan.Text || (g.Origin && *g.Origin != g.Path);
+  }
+  // A group is written only where its parent holds it as a group: never a
+  // file that nothing reads.
+  std::vector<bool> live(plans.size(), true);
+  for (const GroupPlan& plan : plans)
+    if (plan.State == GroupPlan::Merged) live[plan.Cache] = Live(cache_[plan.Cache].Path, plans, files);
+
+  IdListPlan ids;
+  const std::string idFile = itemsFolder_ + kIdListName;
+  std::optional<std::string> idNow;
+  if (idListLoaded_ && kwfile::BuildIdListText(lastId_, idList_) != idListBuilt_) {
+    ids.Merged = true;
+    idNow = ReadIfThere(idFile);
+    if (idNow.value_or(std::string()) == idListBase_.Raw) {
+      ids.Entries = idList_;
+      ids.LastId = lastId_;
+    } else {
+      int theirsLast, baseLast;
+      TStringList theirs, base;
+      kwfile::ParseIdListText(idNow.value_or(std::string()), theirsLast, theirs);
+      kwfile::ParseIdListText(idListBase_.Raw, baseLast, base);
+      ids.Entries = kwmerge::MergeIdList(theirs, base, idList_, theirsLast, lastId_, ids.LastId);
+    }
+    ids.Text = kwfile::BuildIdListText(ids.LastId, ids.Entries);
+  }
+
+  // Deeper groups first, IDList.txt last: a save cut off half-way by the
+  // system leaves at worst a file that nothing points at yet.
+  std::vector<TFileWrite> writes;
+  std::vector<size_t> order;
+  for (const GroupPlan& plan : plans)
+    if (plan.State == GroupPlan::Merged && plan.Write && live[plan.Cache]) order.push_back(plan.Cache);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return Depth(cache_[a].Path) > Depth(cache_[b].Path); });
+  for (size_t c : order) {
+    const kwfile::TGroupText* old = files.Now(cache_[c].Path);
+    writes.push_back(TFileWrite{GroupFile(cache_[c].Path), &plans[c].Text, old ? &old->Text() : nullptr, {}});
+  }
+  if (ids.Merged && ids.Text != idNow)
+    writes.push_back(TFileWrite{idFile, &ids.Text, idNow ? &*idNow : nullptr, {}});
+  WriteAllOrNothing(writes);
+  for (const std::string& path : deleteList_) {
+    if (CachedList(path)) continue;
+    std::string fileName = GroupFile(path);
+    if (fileio::FileExists(fileName)) fileio::DeleteFileAt(fileName);
+  }
+
+  // What was written (or merged) is now what this store holds.
+  for (GroupPlan& plan : plans) {
+    if (plan.State != GroupPlan::Merged || !live[plan.Cache]) continue;
+    CachedGroup& g = cache_[plan.Cache];
+    TakeItems(g, plan.Items, &plan.LineHashes);
+    g.Origin = g.Path;
+    bases_[PathKey(g.Path)] = FileBase{std::move(plan.Text), g.List->Count(), fileio::FileStampOf(GroupFile(g.Path))};
+  }
+  for (size_t c = plans.size(); c-- > 0;)
+    if (plans[c].State == GroupPlan::Gone) {
+      RetireGroup(cache_[c]);
+      cache_.erase(cache_.begin() + static_cast<std::ptrdiff_t>(c));
+    }
+  // A file that could not be deleted stays queued: it must not come back as the group.
+  for (int k = deleteList_.Count() - 1; k >= 0; --k)
+    if (CachedList(deleteList_[k]) || !fileio::FileExists(GroupFile(deleteList_[k]))) deleteList_.Delete(k);
+  if (ids.Merged) {
+    idList_ = std::move(ids.Entries);
+    lastId_ = ids.LastId;
+    idListBase_ = FileBase{ids.Text, 0, fileio::FileStampOf(idFile)};
+    idListBuilt_ = std::move(ids.Text);
+  }
+  PruneBases();
+}
+
+bool TKeyWordManager::Refresh() {
+  if (!watch_ && !idListLoaded_) return false;  // nothing read yet
+  if (watch_ && !watch_->Changed() && !lookAgain_) return false;
+  lookAgain_ = false;
+  StoreFiles files(*this);
+  static const kwfile::TGroupText none;
+  struct TTaken {
+    size_t Cache;
+    std::string Origin;
+    FileBase Base;
+    enum { Touched, Merged, Gone } State;
+    std::vector<kwmerge::TMergedItem> Items;
+  };
+  std::vector<TTaken> taken;
+  for (size_t c = 0; c < cache_.size(); ++c) {
+    CachedGroup& g = cache_[c];
+    const FileBase* base = g.Origin ? BaseOf(*g.Origin) : nullptr;
+    if (!base || fileio::FileStampOf(GroupFile(*g.Origin)) == base->Stamp) continue;
+    try {
+      TTaken t{c, *g.Origin, FileBase{}, TTaken::Touched, {}};
+      const kwfile::TGroupText* now = files.Now(*g.Origin);
+      t.Base.Stamp = files.NowStamp(*g.Origin);
+      if (now) {
+        t.Base.Raw = now->Text();
+        t.Base.Count = now->Count();
+      }
+      if (!now && !g.Path.empty()) {
+        t.State = TTaken::Gone;
+      } else if (t.Base.Raw != base->Raw) {
+        t.State = TTaken::Merged;
+        t.Items = kwmerge::MergeGroup(*g.List, g.Origin, now ? *now : none, files);
+      }
+      taken.push_back(std::move(t));
+    } catch (const std::exception& e) {
+      DebugOut().Write("TKeyWordManager.Refresh:").Write(e.what()).WriteLn();
+      lookAgain_ = true;
+    }
+  }
+  // The bases change only after every merge has read the old ones.
+  bool changed = false;
+  for (TTaken& t : taken) {
+    if (t.State == TTaken::Merged) TakeItems(cache_[t.Cache], t.Items, nullptr);
+    if (t.State == TTaken::Gone) RetireGroup(cache_[t.Cache]);
+    changed = changed || t.State != TTaken::Touched;
+    bases_[PathKey(t.Origin)] = std::move(t.Base);
+  }
+  for (size_t k = taken.size(); k-- > 0;)
+    if (taken[k].State == TTaken::Gone) cache_.erase(cache_.begin() + static_cast<std::ptrdiff_t>(taken[k].Cache));
+  if (changed) PruneBases();
+  const std::vector<std::string> before = idList_.Items();
+  if (!RefreshIdList()) lookAgain_ = true;
+  return changed || idList_.Items() != before;
+}
+
+// ---------------------------------------------------------------------------
+// IDList.txt
+
+void TKeyWordManager::LoadIDList() {
+  idList_.Clear();
+  lastId_ = -1;
+  const std::string fileName = itemsFolder_ + kIdListName;
+  idListBase_ = FileBase{};
+  idListBase_.Stamp = fileio::FileStampOf(fileName);
+  fileio::RemoveStaleTemporaries(fileName);
+  if (fileio::ReadWholeFile(fileName, idListBase_.Raw)) kwfile::ParseIdListText(idListBase_.Raw, lastId_, idList_);
+  idListBuilt_ = kwfile::BuildIdListText(lastId_, idList_);
+  idListLoaded_ = true;
+}
+
+void TKeyWordManager::EnsureIdList() {
+  if (!idListLoaded_) LoadIDList();
+}
+
+bool TKeyWordManager::RefreshIdList(bool force) {
+  if (!idListLoaded_) return true;
+  const std::string fileName = itemsFolder_ + kIdListName;
+  const fileio::TFileStamp stamp = fileio::FileStampOf(fileName);
+  if (!force && stamp == idListBase_.Stamp) return true;
+  std::string raw;
+  if (!fileio::ReadWholeFile(fileName, raw) && stamp.Exists) return false;
+  if (raw != idListBase_.Raw) {
+    int theirsLast, baseLast;
+    TStringList theirs, base;
+    kwfile::ParseIdListText(raw, theirsLast, theirs);
+    kwfile::ParseIdListText(idListBase_.Raw, baseLast, base);
+    int last = lastId_;
+    idList_ = kwmerge::MergeIdList(theirs, base, idList_, theirsLast, lastId_, last);
+    lastId_ = last;
+    idListBuilt_ = kwfile::BuildIdListText(theirsLast, theirs);
+  }
+  idListBase_.Raw = std::move(raw);
+  idListBase_.Stamp = stamp;
+  return true;
+}
+
+int TKeyWordManager::KeyWordID(const std::string& path) {
+  EnsureIdList();
+  int id = FindKeyWordID(path, idList_);
+  if (id >= 0) return id;
+  // A new identifier comes from IDList.txt as it is now, under the lock, and is
+  // in the file before the lock goes: no two programs give one identifier to
+  // two keywords.
+  fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
+  // Read whatever the stamp says: a save within one tick of the clock looks unchanged.
+  if (!lock.Held() || !RefreshIdList(true)) return -1;
+  if ((id = FindKeyWordID(path, idList_)) >= 0) return id;
+  int fileLast;
+  TStringList entries;
+  kwfile::ParseIdListText(idListBase_.Raw, fileLast, entries);
+  if (std::max(lastId_, fileLast) == INT_MAX) return -1;
+  id = std::max(lastId_, fileLast) + 1;
+  const std::string line = sjis::IntToStr(id) + "=" + path;
+  entries.Add(line);
+  // Only the new entry goes in now; this store's other changes wait for Save.
+  const std::string fileName = itemsFolder_ + kIdListName;
+  const std::string text = kwfile::BuildIdListText(id, entries);
+  if (!fileio::WriteFileReplacing(fileName, text)) return -1;
+  idListBase_ = FileBase{text, 0, fileio::FileStampOf(fileName)};
+  idListBuilt_ = text;
+  idList_.Add(line);
+  lastId_ = id;
+  return id;
+}
