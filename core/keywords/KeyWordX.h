@@ -162,6 +162,16 @@ class TKeyWordManager {
 
   // Keyword paths whose command is being resolved right now (stops cycles).
   TStringList GuardList;
+  // Whether a resolution must leave the keyword of path unresolved: it is
+  // being resolved already (or the resolution is deeper than any store
+  // nests). Met again by way of a group (via, its index-0 item being path) or
+  // anywhere but as the innermost entry, it closes a circle of references
+  // through other keywords, which is noted; a keyword whose command names
+  // itself (a keyword named like its program) is no circle.
+  bool StopsAt(const std::string& path, const std::string& via = std::string());
+  // The circle a resolution last stopped at ("a → b → a"), empty when none;
+  // taking it forgets it.
+  std::string TakeCycle();
   // ".exe" and ".vbs" until the launcher puts its setting in.
   TStringList ExecutableExtensions;
   bool QuoteParam = true;
@@ -270,6 +280,9 @@ class TKeyWordManager {
   std::string idListOnDisk_;
   std::vector<CachedGroup> cache_;
   TStringList deleteList_;
+  std::string cycle_;
+  // How deep icons are being taken from groups' index-0 items right now.
+  int iconDepth_ = 0;
 };
 
 class TKeyWordX {
@@ -378,7 +391,12 @@ class TKeyWordX {
   // Replaces every group marker among the parameters by its group's commands.
   void ExpandGroupMarkers(TStringList& params);
   void ReportStartFailure(const std::string& command, const std::string& reason);
+  // Why a command that does not exist failed: its references went in a
+  // circle, or the file is missing.
+  std::string MissingReason() const;
 
   TStringIni* data_ = nullptr;
   std::unique_ptr<TStringIni> ownData_;
+  // The circle the resolution of this run's command stopped at.
+  std::string runCycle_;
 };

@@ -33,6 +33,7 @@ constexpr char kReasonBadExe[] =
     "※考えられる主な原因\r\n     ・適切な実行ファイルでない\r\n     ・パラメータが長すぎる";
 constexpr char kReasonNoAssociation[] = "ファイルがアプリケーションに関連付けられていません";
 constexpr char kReasonMissing[] = "ファイルが存在しません";
+constexpr char kReasonCycle[] = "キーワードの参照が循環しています: ";
 constexpr char kWildCardCaption[] = "ワイルドカード実行の確認";
 constexpr char kGroupCaption[] = "グループ実行の確認";
 constexpr char kGroupAskAgainHint[] =
@@ -132,7 +133,9 @@ void TKeyWordX::RunCommand() {
   TStringIni& data = EnsureData();
   TStringIni run;
   run.Lines = data.Lines;
+  Manager->TakeCycle();
   run.WriteString("Command", GetCommand());
+  runCycle_ = Manager->TakeCycle();
   run.WriteString("FParam", GetParam());
   run.WriteString("Dir", GetDir());
   if (!ArrayedParam) ArrayedParam = std::make_unique<TStringList>();
@@ -291,6 +294,10 @@ void TKeyWordX::ReportStartFailure(const std::string& command, const std::string
   Manager->RunServices.MessageBoxes->Show(kStartFailed + command + "\r\n\r\n" + reason, kRunCaption, MB_OK);
 }
 
+std::string TKeyWordX::MissingReason() const {
+  return runCycle_.empty() ? std::string(kReasonMissing) : kReasonCycle + runCycle_;
+}
+
 void TKeyWordX::ShellExecute(SHELLEXECUTEINFOA& start, const TStringIni& options) {
   TRunServices& services = Manager->RunServices;
   start.hProcess = nullptr;
@@ -313,7 +320,7 @@ void TKeyWordX::ShellExecute(SHELLEXECUTEINFOA& start, const TStringIni& options
     }
     TFileUtils& fu = FileUtilsInstance();
     if (!fu.Exists(command)) {
-      ReportStartFailure(command, kReasonMissing);
+      ReportStartFailure(command, MissingReason());
       return;
     }
     const TRunOptions opts = TRunOptions::Read(options);

@@ -359,7 +359,12 @@ TEST_F(Exec, FailureReports) {
       {"report only", "FileOpenMode=2\r\n", readme, {}, {false}, kNoAssociation, {readme}},
       {"a mode with no meaning is the default: open with", "FileOpenMode=3\r\n", readme, {}, {false, true}, "",
        {readme, "RUNDLL32.exe"}, "Shell32.dll,OpenAs_RunDLL " + readme},
+      {"keywords in a circle", "", "qa", {}, {false}, "キーワードの参照が循環しています: qa → qb → qa", {"qa"}},
+      {"a keyword named like its missing program", "", "self", {}, {false}, kMissing, {"self"}},
   };
+  Item("qa", {{"Command", "qb"}});
+  Item("qb", {{"Command", "qa"}});
+  Item("self", {{"Command", "self"}});
   for (const Row& r : rows) {
     Options(r.options);
     shell.starts.clear();
