@@ -240,7 +240,7 @@ std::string TKeyWordX::GetCommand() {
     case kTypeCommand:
     case kTypeTemp: {
       std::string command = ReadValue("Command");
-      if (!(GetUseKeyWord() & 1)) return command;
+      if (!(GetUseKeyWord() & 1) || IsMadePath(command)) return command;
       if (type == kTypeCommand) command = Manager->DecodeKeyWordIDs(command);
       {
         // Only a resolution that comes back here throws, and one is running then.
@@ -284,7 +284,7 @@ std::string TKeyWordX::GetIcon() {
   IconDepth depth(Manager->iconDepth_);
   std::string icon = ReadValue("Icon");
   if (std::unique_ptr<TKeyWordX> source = SyncIconSource()) icon = source->GetIcon();
-  if (GetUseKeyWord() & 1) {
+  if ((GetUseKeyWord() & 1) && !IsMadePath(icon)) {
     if (GetType() != kTypeTemp) icon = Manager->DecodeKeyWordIDs(icon);
     icon = ResolveKeyWordPath(icon, *Manager);
   }
@@ -294,11 +294,17 @@ std::string TKeyWordX::GetIcon() {
 std::string TKeyWordX::GetDir() {
   if (!data_) return std::string();
   std::string dir = ReadValue("Dir");
-  if (GetUseKeyWord() & 1) {
+  if ((GetUseKeyWord() & 1) && !IsMadePath(dir)) {
     if (GetType() != kTypeTemp) dir = Manager->DecodeKeyWordIDs(dir);
     dir = ResolveKeyWordPath(dir, *Manager);
   }
   return dir;
+}
+
+bool TKeyWordX::IsMadePath(const std::string& value) {
+  // A temporary item is made from text that was expanded already, and the
+  // path it names is its value: a file name holding "%" is no %NAME%.
+  return GetType() == kTypeTemp && !value.empty() && ExistsWild(value);
 }
 
 std::string TKeyWordX::GetComment() { return ReadValue("Comment"); }

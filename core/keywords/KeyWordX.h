@@ -382,6 +382,8 @@ class TKeyWordX {
   bool ReadFlag(const char* key, bool def);
   // The referring setters' common part: encoded when the bit is set.
   void WriteReferring(const char* key, const std::string& value, int bit);
+  // Whether a value is a temporary item's existing path, kept as it is.
+  bool IsMadePath(const std::string& value);
   // The group's index-0 item when this item syncs its icon with it.
   std::unique_ptr<TKeyWordX> SyncIconSource();
   // A name not yet taken in the list: name, else name(0), name(1), ...

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/keywords/KeyWordX.h"
+#include "core/text/StringUtils.h"
 #include "tests/core/RunSeams.h"
 
 namespace {
@@ -269,6 +270,55 @@ TEST_F(Params, GroupMarkerCycleEnds) {
   EXPECT_EQ(kw->ArrayedParam->Items(), (V{"C:\\a.exe", "C:\\a.exe"}));
 }
 
+// Expands what it takes for a name of its own, as the launcher's box expands
+// %NAME% names (%clip% among them), and splits at blanks.
+class TExpandingParser : public IKeywordParser {
+ public:
+  TKeyWordX* ParseByKeyword(TKeyWordX* item, const std::string& text, bool) override {
+    if (!item->ArrayedParam) item->ArrayedParam = std::make_unique<TStringList>();
+    const TStringList tokens = SplitStringEx(text, " ", '"', true);
+    for (std::string token : tokens) {
+      token = sjis::ReplaceAll(token, "%clip%", "(parser's clipboard)", true);
+      token = sjis::ReplaceAll(token, "%%", "%");
+      item->ArrayedParam->Add(token);
+    }
+    return item;
+  }
+};
+
+// The clipboard's text arrives as it stands, one parameter, whatever it holds;
+// typed parameters and stored text around the placeholders keep their places.
+TEST_F(Params, ClipboardTextIsOneParameterAsItStands) {
+  struct Row {
+    const char* name;
+    std::string clip;
+    std::string param;
+    V typed;
+    V want;
+  } rows[] = {
+      {"a word", "simple", "%clip%", {}, {"simple"}},
+      {"typed words go where placeholders say", "simple", "%clip%", {"x"}, {"simple"}},
+      {"blanks", "two words", "%clip%", {}, {"\"two words\""}},
+      {"Japanese", "日本語 の 文", "%clip%", {}, {"\"日本語 の 文\""}},
+      {"placeholders in the clipboard", "%1 %* %% %clip%", "%clip%", {"a"}, {"\"%1 %* %% %clip%\""}},
+      {"a TAB stays inside", "a\tb", "%clip%", {}, {"\"a\tb\""}},
+      {"quoted already", "\"c d\"", "%clip%", {}, {"\"c d\""}},
+      {"among stored words", "c d", "-f %clip% %1 100%%", {"t u"}, {"-f", "\"c d\"", "t u", "100%"}},
+      {"literal placeholder", "x", "%%1 %1", {"a"}, {"%1", "a"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    clipboard.text = r.clip;
+    TExpandingParser parser;
+    auto kw = Item("k", {{"Command", "C:\\tool.exe"}, {"Param", r.param}});
+    kw->Parser = &parser;
+    Run(*kw, r.typed);
+    ASSERT_EQ(shell.starts.size(), 1u);
+    EXPECT_EQ(kw->ArrayedParam->Items(), r.want);
+    shell.starts.clear();
+  }
+}
+
 TEST_F(Params, ParserSplitsTheStoredParameters) {
   TSplitParser parser;
   auto kw = Item("k", {{"Param", "-n %1"}});
@@ -280,7 +330,9 @@ TEST_F(Params, ParserSplitsTheStoredParameters) {
   std::string line = "tool";
   kw->ProcessParam(d, line, "");
   ASSERT_EQ(parser.calls.size(), 1u);
-  EXPECT_EQ(parser.calls[0].text, "-n %1");
+  // The placeholder waits out the parse behind a marker of its own.
+  EXPECT_EQ(parser.calls[0].text.rfind("-n ", 0), 0u);
+  EXPECT_EQ(parser.calls[0].text.find('%'), std::string::npos);
   EXPECT_TRUE(parser.calls[0].paramMode);
   EXPECT_EQ(kw->ArrayedParam->Items(), (V{"-n", "foo bar"}));
   EXPECT_EQ(d.ReadString("FParam", ""), "-n\tfoo bar");

@@ -615,10 +615,15 @@ TEST_F(Exec, TemporaryItems) {
       {"folder", dir + "\\", dir + "\\", dir + "\\", dir + "\\", ""},
       {"drive root", "C:\\", "C:\\", "C:\\", "C:\\", ""},
       {"pattern", dir + "\\*.txt", dir + "\\*.txt", m.IconFolder + "\\WildCard.ico", dir, "ワイルドカード", true},
+      // The text was expanded where it was typed: a name with "%" in it stays.
+      {"file name holding a name", File("dir\\%ENV.QV_TEMP_NAME%.txt"), dir + "\\%ENV.QV_TEMP_NAME%.txt",
+       dir + "\\%ENV.QV_TEMP_NAME%.txt", dir, ""},
   };
+  SetEnvironmentVariableA("QV_TEMP_NAME", "expanded");
   for (const Row& r : rows) {
     auto t = m.CreateTemp("typed", r.text);
     EXPECT_EQ(t->GetType(), kTypeTemp) << r.name;
+    EXPECT_EQ(t->GetCommand(), r.command) << r.name;
     EXPECT_EQ(t->Name, "typed") << r.name;
     EXPECT_EQ(t->Data()->ReadString("Command", ""), r.command) << r.name;
     EXPECT_EQ(t->Data()->ReadString("Icon", ""), r.icon) << r.name;
