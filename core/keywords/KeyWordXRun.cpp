@@ -105,6 +105,16 @@ bool StartAgain(IShellStarter& shell, const SHELLEXECUTEINFOA& first, const std:
 
 std::string ShowBreaks(const std::string& s) { return sjis::ReplaceAll(s, "\r\n", "\\n"); }
 
+// The longest command line a process can be started with, in characters
+// (32,767 with the terminating one); the shell cuts a longer one.
+constexpr size_t kMaxCommandLine = 32766;
+
+// The characters of the line the shell starts: the file in quotes, a blank
+// and the parameters. A Shift-JIS character is one character of it.
+size_t CommandLineLength(const std::string& file, const std::string& params) {
+  return sjis::CharCount(file) + 2 + (params.empty() ? 0 : 1 + sjis::CharCount(params));
+}
+
 }  // namespace
 
 TRunServices DefaultRunServices() {
@@ -285,6 +295,13 @@ void TKeyWordX::Execute(const std::string& commandLine, TStringIni* runData) {
   DebugOut().Write("  Param   : " + ShowBreaks(params)).WriteLn();
   DebugOut().Write("  Dir     : " + ShowBreaks(dir)).WriteLn();
 
+  // A program started with a cut list of parameters would work on the wrong
+  // ones, and the shell may cut without saying so: such a line never starts.
+  if (CommandLineLength(command, params) > kMaxCommandLine) {
+    DebugOut().Write("TKeywordX.RunCommand:TooLong ").WriteInt(static_cast<long long>(params.size())).WriteLn();
+    ReportStartFailure(command, kReasonBadExe);
+    return;
+  }
   options.WriteString("RunParam", params);
   options.WriteBool("Wait", ReadFlag("Wait", false));
   ShellExecute(start, options);

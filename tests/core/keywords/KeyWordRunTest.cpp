@@ -143,6 +143,42 @@ TEST_F(Exec, LongParameterTextUsesShortForms) {
   EXPECT_EQ(OnlyStart().params, "\"" + folder + "\" " + params[1]);
 }
 
+// A line longer than a process can be started with is never started cut: the
+// user gets the failed-start box that names parameters too long. Characters
+// count, not bytes: a Japanese character is one.
+TEST_F(Exec, ACommandLineBeyondTheLimitIsNeverStarted) {
+  const std::string tool = File("tool.exe");
+  const size_t room = 32766 - (tool.size() + 3);  // the file in quotes and a blank
+  std::string japanese;
+  for (size_t i = 0; i < room; ++i) japanese += "表";
+  struct Row {
+    const char* name;
+    std::string param;
+    bool starts;
+  } rows[] = {
+      {"at the limit", std::string(room, 'x'), true},
+      {"one over", std::string(room + 1, 'x'), false},
+      {"double-byte at the limit", japanese, true},
+      {"double-byte one over", japanese + "表", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    shell.starts.clear();
+    boxes.shown.clear();
+    auto kw = Item("t", {{"Command", tool}});
+    Run(*kw, {r.param});
+    EXPECT_EQ(shell.starts.size(), r.starts ? 1u : 0u);
+    if (r.starts) {
+      EXPECT_TRUE(boxes.shown.empty());
+    } else {
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_EQ(boxes.shown[0].text,
+                kFailed + tool + "\r\n\r\n※考えられる主な原因\r\n     ・適切な実行ファイルでない\r\n     ・パラメータが長すぎる");
+      EXPECT_EQ(boxes.shown[0].caption, kRunCaption);
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Several commands at once
 
