@@ -527,6 +527,10 @@ void TZMRTMain::FormCloseQuery(bool& canClose) {
 
 void TZMRTMain::FormClose() {
   DebugOut().Write("TZMRTMain.FormClose").WriteLn();
+  // The settings and the history go with the launcher: a run that ends it (a
+  // system command, a switch) added its line after the last deactivation.
+  // A first run leaves the data folder to the editor that sets it up.
+  if (created_ && !FirstRun && Data) SaveSettings();
   for (ui::TConnection* c : {&appActivate_, &appDeactivate_, &appIdle_, &appMinimize_, &appRestore_}) c->Disconnect();
   CopyData.reset();
   dropTarget_.reset();
