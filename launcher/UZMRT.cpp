@@ -184,6 +184,9 @@ TZMRTMain::TZMRTMain(const TStringList& startParams, TLauncherServices services,
   p.Caption = kLauncherCaption;
   p.Style = WS_POPUP | WS_CLIPCHILDREN;
   p.ExStyle = WS_EX_TOPMOST;
+  // The status line is centred in the window's width: a wider or narrower
+  // window draws all of it again, not only the strip that came or went.
+  p.ClassStyle = CS_HREDRAW | CS_VREDRAW;
   p.Parent = ApplicationWindow();  // owned by the application window: no taskbar button of its own
   CreateParams(p);
   p.Width = Data->WindowWidth > 0 ? Data->WindowWidth : 200;
