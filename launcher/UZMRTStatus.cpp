@@ -192,11 +192,13 @@ RECT TZMRTMain::StatusArea() const {
   return area;
 }
 
-void TZMRTMain::PaintStatus(HDC dc, const std::string& text) {
+void TZMRTMain::PaintStatus(HDC dc, const std::string& status) {
   if (IconImage && Data && Data->Small) {
-    SetHint(text);  // no room for a line: the window's hint says it
+    SetHint(status);  // no room for a line: the window's hint says it
     return;
   }
+  // As every box and list shows a character cut at the end.
+  const std::string text = sjis::MendCutEnd(status);
   if (IconImage) SetHint("");
   const RECT area = StatusArea();
   HBRUSH brush = windowBrush_ ? windowBrush_.get() : GetSysColorBrush(COLOR_BTNFACE);

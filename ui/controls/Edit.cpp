@@ -7,6 +7,7 @@
 #include "core/system/Handles.h"
 #include "core/system/ScopeGuard.h"
 #include "core/text/StringUtils.h"
+#include "core/text/Sjis.h"
 
 namespace ui {
 
@@ -38,7 +39,7 @@ void TEdit::SetSel(int start, int length) {
 }
 
 void TEdit::ReplaceSel(std::string_view text) {
-  if (Handle()) SendMessageA(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(std::string(text).c_str()));
+  if (Handle()) SendMessageA(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(sjis::MendCutEnd(text).c_str()));
 }
 
 // The default handling of WM_SETREDRAW takes the visible style away and gives
