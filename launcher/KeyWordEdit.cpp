@@ -424,6 +424,33 @@ void TKeyWordEdit::SetEnablePriorityBlock(bool on) {
 
 void TKeyWordEdit::SetUserList(const std::string& text) { userList_.SetText(text); }
 
+void TKeyWordEdit::MaxText() {
+  DebugOut().Write("TKeywordEdit.MaxText").WriteLn();
+  textCut_ = cutPending_ = true;
+  if (OnTextCut) OnTextCut();
+}
+
+void TKeyWordEdit::Change() {
+  // The change that put the cut text in (reported after the cut) keeps the
+  // notice; the next one ends it.
+  textCut_ = std::exchange(cutPending_, false);
+  TDynamicComplete::Change();
+}
+
+void TKeyWordEdit::SetTextCut(const std::string& text) {
+  const LRESULT limit = Handle() ? SendMessageA(Handle(), EM_GETLIMITTEXT, 0, 0) : 0;
+  if (limit <= 0 || sjis::CharCount(text) <= static_cast<size_t>(limit)) {
+    SetText(text);
+    return;
+  }
+  // Cut as the box cuts what is typed or pasted, between whole characters.
+  cutPending_ = true;
+  SetText(text.substr(0, sjis::CharToBytePos(text, static_cast<size_t>(limit))));
+  textCut_ = true;
+  cutPending_ = false;
+  if (OnTextCut) OnTextCut();
+}
+
 void TKeyWordEdit::ApplySources(const TCaretSources& s) {
   using KS = TCaretSources::TKeywordSource;
   using OS = TCaretSources::TOthers;

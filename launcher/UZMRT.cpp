@@ -258,6 +258,7 @@ void TZMRTMain::FormCreate(const TStringList& startParams) {
   Edit1->OnKeyPress = [this](ui::TKeyPressEvent& e) { Edit1KeyPress(e.Key); };
   Edit1->OnChangeKeyword = [this] { KeywordChanged(); };
   Edit1->OnTypedKeyword = [this] { TypedKeywordChanged(); };
+  Edit1->OnTextCut = [this] { UpdateStatus(); };
   Edit1->OnMouseMove = [this](ui::TMouseEvent& e) { FormMouseMove(Edit1->Handle(), e.X, e.Y); };
   {
     ui::TCreateParams p;

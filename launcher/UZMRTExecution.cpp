@@ -599,11 +599,10 @@ void TZMRTMain::PasteText(const std::string& text, bool recomplete) {
     const bool list = Edit1->UseList, complete = Edit1->AutoComplete;
     Edit1->UseList = false;
     Edit1->AutoComplete = false;
-    Edit1->SetText(text);
+    Edit1->SetTextCut(text);
     Edit1->SetRedraw(true);
     Edit1->Invalidate();
-    const int length = static_cast<int>(sjis::CharCount(text));
-    Edit1->SetSel(length, 0);
+    Edit1->SetSel(Edit1->TextLength(), 0);
     Edit1->UseList = list;
     Edit1->AutoComplete = complete;
   } else {

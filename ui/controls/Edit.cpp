@@ -13,6 +13,7 @@ namespace ui {
 
 void TEdit::ControlCommand(TCommandEvent& e) {
   if (e.Code == EN_CHANGE) Change();
+  else if (e.Code == EN_MAXTEXT) MaxText();
   TWindow::ControlCommand(e);
 }
 
