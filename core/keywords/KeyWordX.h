@@ -128,6 +128,14 @@ struct TRunOptions {
   static TRunOptions Read(const TStringIni& ini);
 };
 
+// The failure box of a run: its caption, and its text of the command that
+// could not start and the reason.
+inline constexpr char kRunCaption[] = "キーワードの実行";
+std::string StartFailureText(const std::string& command, const std::string& reason);
+// The reason that a keyword's references went in a circle, named as
+// TKeyWordManager::TakeCycle names it.
+std::string CycleReason(const std::string& circle);
+
 // Item types (key Type).
 inline constexpr int kTypeCommand = 0;
 inline constexpr int kTypeSystem = 2;

@@ -27,13 +27,10 @@ using namespace keyword_x;
 namespace {
 
 // Texts of the run's message boxes, as the user sees them.
-constexpr char kRunCaption[] = "キーワードの実行";
-constexpr char kStartFailed[] = "起動失敗 - ";
 constexpr char kReasonBadExe[] =
     "※考えられる主な原因\r\n     ・適切な実行ファイルでない\r\n     ・パラメータが長すぎる";
 constexpr char kReasonNoAssociation[] = "ファイルがアプリケーションに関連付けられていません";
 constexpr char kReasonMissing[] = "ファイルが存在しません";
-constexpr char kReasonCycle[] = "キーワードの参照が循環しています: ";
 constexpr char kWildCardCaption[] = "ワイルドカード実行の確認";
 constexpr char kGroupCaption[] = "グループ実行の確認";
 constexpr char kGroupAskAgainHint[] =
@@ -308,11 +305,17 @@ void TKeyWordX::Execute(const std::string& commandLine, TStringIni* runData) {
 }
 
 void TKeyWordX::ReportStartFailure(const std::string& command, const std::string& reason) {
-  Manager->RunServices.MessageBoxes->Show(kStartFailed + command + "\r\n\r\n" + reason, kRunCaption, MB_OK);
+  Manager->RunServices.MessageBoxes->Show(StartFailureText(command, reason), kRunCaption, MB_OK);
 }
 
+std::string StartFailureText(const std::string& command, const std::string& reason) {
+  return "起動失敗 - " + command + "\r\n\r\n" + reason;
+}
+
+std::string CycleReason(const std::string& circle) { return "キーワードの参照が循環しています: " + circle; }
+
 std::string TKeyWordX::MissingReason() const {
-  return runCycle_.empty() ? std::string(kReasonMissing) : kReasonCycle + runCycle_;
+  return runCycle_.empty() ? std::string(kReasonMissing) : CycleReason(runCycle_);
 }
 
 void TKeyWordX::ShellExecute(SHELLEXECUTEINFOA& start, const TStringIni& options) {

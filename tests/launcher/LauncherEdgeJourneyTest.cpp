@@ -18,7 +18,8 @@ namespace {
 // cannot start, and the launcher lives on, also through its next start.
 TEST_F(LauncherJourney, KeywordsThatReferToThemselvesInACircleSaySoAndNeverEndTheLauncher) {
   WriteTextFile(user + "\\Items\\%.vane",
-                "gx\tType=5\tAskRun=0\tRunMode=1\r\nqa\tType=0\tCommand=qb\r\nqb\tType=0\tCommand=qa\r\n");
+                "gx\tType=5\tAskRun=0\tRunMode=1\r\nqa\tType=0\tCommand=qb\r\nqb\tType=0\tCommand=qa\r\n"
+                "again\tType=2\tCommandIndex=11\tParam=/RunCommand=again\r\n");
   WriteTextFile(user + "\\Items\\%gx.vane", "inner\tType=5\tAskRun=0\tRunMode=1\r\n");
   WriteTextFile(user + "\\Items\\%gx%inner.vane", "back\tType=0\tCommand=gx\r\n");
   Settings("");
@@ -38,6 +39,7 @@ TEST_F(LauncherJourney, KeywordsThatReferToThemselvesInACircleSaySoAndNeverEndTh
     } runs[] = {
         {"{Enter}", "gx/inner/back → gx → gx/inner → gx/inner/back"},
         {"{^A}{BS}qa{Enter}", "qa → qb → qa"},
+        {"{^A}{BS}again{Enter}", "again → again"},  // its run asks for it again
     };
     for (const auto& run : runs) {
       SCOPED_TRACE(run.keys);
