@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchTiming.h"
+#include "tests/support/ClipboardText.h"
 
 namespace {
 
@@ -26,37 +27,6 @@ LRESULT Ask(HWND w, UINT msg, WPARAM wp = 0, LPARAM lp = 0) {
   DWORD_PTR r = 0;
   if (!SendMessageTimeoutW(w, msg, wp, lp, SMTO_NORMAL, 60000, &r)) return -2;
   return static_cast<LRESULT>(r);
-}
-
-void Keys(std::initializer_list<WORD> chord) {
-  std::vector<INPUT> in;
-  for (WORD vk : chord) {
-    INPUT i = {};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = vk;
-    i.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-    in.push_back(i);
-  }
-  for (auto it = chord.end(); it != chord.begin();) {
-    INPUT i = {};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = *--it;
-    i.ki.wScan = static_cast<WORD>(MapVirtualKeyW(i.ki.wVk, MAPVK_VK_TO_VSC));
-    i.ki.dwFlags = KEYEVENTF_KEYUP;
-    in.push_back(i);
-  }
-  SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-}
-
-bool PutOnClipboard(const std::string& text) {
-  if (!OpenClipboard(nullptr)) return false;
-  EmptyClipboard();
-  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-  memcpy(GlobalLock(mem), text.c_str(), text.size() + 1);
-  GlobalUnlock(mem);
-  const bool put = SetClipboardData(CF_TEXT, mem) != nullptr;
-  CloseClipboard();
-  return put;
 }
 
 // Waits until the window has handled everything sent to it so far: a corner
@@ -143,10 +113,10 @@ int main(int argc, char** argv) {
           Ask(edit, EM_SETSEL, typed.size(), typed.size());
           WaitHandled(main);
         }
-        PutOnClipboard(text);
+        PutClipboardText(text);
         const LRESULT before = Ask(edit, WM_GETTEXTLENGTH);
         const double t0 = NowMs();
-        Keys({VK_CONTROL, 'V'});
+        bench::SendKeys({VK_CONTROL, 'V'});
         WaitFor(60000, [&] { return Ask(edit, WM_GETTEXTLENGTH) != before; });
         WaitHandled(main);
         ms.push_back(NowMs() - t0);

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "core/files/FileIO.h"
 #include "core/keywords/KeyWordX.h"
 #include "core/system/OSUtils.h"
+#include "tests/support/ClipboardText.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/TempDir.h"
 
@@ -246,16 +246,7 @@ class LauncherJourney : public ::testing::Test {
     return text;
   }
   // Puts text (Shift-JIS) on the clipboard, as another program copies it.
-  static bool SetClipboardText(const std::string& text) {
-    if (!OpenClipboard(nullptr)) return false;
-    EmptyClipboard();
-    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    memcpy(GlobalLock(mem), text.c_str(), text.size() + 1);
-    GlobalUnlock(mem);
-    const bool put = SetClipboardData(CF_TEXT, mem) != nullptr;
-    CloseClipboard();
-    return put;
-  }
+  static bool SetClipboardText(const std::string& text) { return PutClipboardText(text); }
   static std::string Read(const std::string& file) {
     std::string text;
     fileio::ReadWholeFile(file, text);
