@@ -1,4 +1,4 @@
-// Clock and waiting of the benchmark drivers that drive a program from outside.
+// Clock, waiting and keys of the benchmark drivers that drive a program from outside.
 #pragma once
 
 #include <windows.h>
@@ -36,6 +36,27 @@ inline double Quantile(std::vector<double> v, double q) {
   std::sort(v.begin(), v.end());
   const size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
   return v[std::min(i, v.size() - 1)];
+}
+
+// Presses the keys in order and releases them in reverse order (a chord).
+inline void SendKeys(const std::vector<WORD>& keys) {
+  std::vector<INPUT> in;
+  for (WORD vk : keys) {
+    INPUT i = {};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = vk;
+    i.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    in.push_back(i);
+  }
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+    INPUT i = {};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = *it;
+    i.ki.wScan = static_cast<WORD>(MapVirtualKeyW(*it, MAPVK_VK_TO_VSC));
+    i.ki.dwFlags = KEYEVENTF_KEYUP;
+    in.push_back(i);
+  }
+  SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 
 }  // namespace bench

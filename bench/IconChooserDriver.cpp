@@ -33,26 +33,6 @@ bool Ask(HWND w, UINT msg, WPARAM wp, LPARAM lp, DWORD_PTR* result = nullptr) {
   return ok;
 }
 
-void SendKeys(const std::vector<WORD>& keys) {
-  std::vector<INPUT> in;
-  for (WORD vk : keys) {
-    INPUT i = {};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = vk;
-    i.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-    in.push_back(i);
-  }
-  for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-    INPUT i = {};
-    i.type = INPUT_KEYBOARD;
-    i.ki.wVk = *it;
-    i.ki.wScan = static_cast<WORD>(MapVirtualKeyW(*it, MAPVK_VK_TO_VSC));
-    i.ki.dwFlags = KEYEVENTF_KEYUP;
-    in.push_back(i);
-  }
-  SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-}
-
 std::vector<WORD> KeysOf(char c) {
   const SHORT scan = VkKeyScanA(c);
   std::vector<WORD> keys;
@@ -77,7 +57,7 @@ void Settle(HWND w) {
 // One key: the milliseconds until the editor has taken it and may take the next.
 double TypeOne(HWND edit, char c) {
   const double t0 = NowMs();
-  SendKeys(KeysOf(c));
+  bench::SendKeys(KeysOf(c));
   Settle(edit);
   return NowMs() - t0;
 }
@@ -117,7 +97,7 @@ HWND FocusedEdit(HWND w) {
 // Empties the focused box: End, Shift+Home, Delete, each taken before the next.
 void Empty(HWND edit) {
   for (const std::vector<WORD>& keys : {std::vector<WORD>{VK_END}, {VK_SHIFT, VK_HOME}, {VK_DELETE}}) {
-    SendKeys(keys);
+    bench::SendKeys(keys);
     Settle(edit);
   }
 }
@@ -167,14 +147,14 @@ int main(int argc, char** argv) {
   std::vector<double> listed;
   for (int r = 0; r < rounds; ++r) {
     // The comment box, by its label's access key.
-    SendKeys({VK_MENU, 'C'});
+    bench::SendKeys({VK_MENU, 'C'});
     HWND comment = FocusedEdit(dialog);
     if (!comment) return fail("the comment box did not take the focus");
     Empty(comment);
     plain.push_back(TypeAll(comment, path));
     Empty(comment);
 
-    SendKeys({VK_CONTROL, 'I'});
+    bench::SendKeys({VK_CONTROL, 'I'});
     HWND icons = FrontWindow("アイコンの変更");
     if (!icons) return fail("the icon chooser did not come up");
     HWND box = FocusedEdit(icons);
@@ -199,7 +179,7 @@ int main(int argc, char** argv) {
     listed.push_back(changed - t0);
     std::printf("round %d: the box reads %ls; %lu icons listed %.0f ms after the last key\n", r + 1, typed,
                 static_cast<unsigned long>(count), listed.back());
-    SendKeys({VK_ESCAPE});
+    bench::SendKeys({VK_ESCAPE});
     WaitFor(kBoundMs, [&] { return !IsWindowVisible(icons) || !IsWindow(icons); });
     if (FrontWindow("通常コマンド設定") != dialog) return fail("the command dialog did not come back");
   }
@@ -225,7 +205,7 @@ int main(int argc, char** argv) {
   std::printf("icons listed after the last key: median %.0f ms\n", Quantile(listed, 0.5));
   std::fflush(stdout);
 
-  SendKeys({VK_ESCAPE});
+  bench::SendKeys({VK_ESCAPE});
   if (WaitForSingleObject(pi.hProcess, 10000) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 1);
   CloseHandle(pi.hProcess);
   return 0;

@@ -154,7 +154,8 @@ void TPopupList::DrawRow(const DRAWITEMSTRUCT& item) const {
     back = SetBkColor(dc, GetSysColor(COLOR_HIGHLIGHT));
     text = SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
   }
-  const std::string& s = rows_[static_cast<int>(item.itemID)];
+  // Drawn as the box shows the row once it is put in.
+  const std::string s = sjis::MendCutEnd(rows_[static_cast<int>(item.itemID)]);
   ExtTextOutA(dc, r.left + 1, r.top, ETO_OPAQUE | ETO_CLIPPED, &r, s.data(), static_cast<UINT>(s.size()), nullptr);
   if (selected) {
     SetBkColor(dc, back);

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "completion/Complete_Data.h"
+#include "completion/DynamicComplete_Text.h"
 #include "completion/InputMethodFake.h"
 #include "completion/Romaji_Match.h"
 #include "completion/Romaji_To_Kana.h"
 #include "completion/String_Match.h"
+#include "core/text/Sjis.h"
 #include "core/text/StringUtils.h"
 #include "tests/completion/ReferenceMatch.h"
 
@@ -47,7 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TSjisSource src{data, size};
   std::string typed = src.Text(8);
   std::vector<std::string> candidates;
-  for (int i = 0; i < 8; ++i) candidates.push_back(src.Text(12));
+  for (int i = 0; i < 8; ++i) {
+    candidates.push_back(src.Text(12));
+    // Names and history lines that end in a lone lead byte, as broken files hold them.
+    if (src.Byte() & 1) candidates.back() += char(0x81 + src.Byte() % 0x1F);
+  }
 
   // The input method answers from the input as well, offsets and all.
   TFakeInputMethod script;
@@ -118,6 +124,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TStringList want = plain.GetCandidates(), got = kept.GetCandidates();
     if (!(want == got) || plain.BestLevel != kept.BestLevel) __builtin_trap();
     if (kept.HasCandidates() != !want.Empty()) __builtin_trap();
+  }
+
+  // A row put into the box and the text it gives are read within their bytes,
+  // and the box shows a cut character at the end as one character.
+  for (const auto& c : candidates) {
+    complete::TEditState st{typed, complete::PosLength(typed), 0};
+    complete::InsertCandidate(st, 0, typed.empty(), c);
+    const std::string shown = sjis::MendCutEnd(complete::CompletedText(st, 0, c));
+    if (sjis::MendCutEnd(shown) != shown) __builtin_trap();
+    if (sjis::CharCount(sjis::MendCutEnd(c)) != sjis::CharCount(c)) __builtin_trap();
   }
 
   // Raw bytes as a candidate list buffer.

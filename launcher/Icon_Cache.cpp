@@ -81,7 +81,8 @@ int TIconCache::Load(const std::string& key) {
   TIconFactoryHold factory;
   int index = -1;
   const bool exists = fileio::FileExists(path) || fileio::DirectoryExists(path);
-  if (!exists || ext == ".icl" || ext == ".cpl" || ext == ".exe" || (iconIndex > 0 && ext == ".dll")) {
+  // A library's first icon is its own too, as the manager shows it.
+  if (!exists || ext == ".icl" || ext == ".cpl" || ext == ".exe" || ext == ".dll") {
     HICON icon = size_ > 16 ? factory->GetLargeIcon(path, iconIndex) : factory->GetSmallIcon(path, iconIndex);
     if (icon) {
       HIMAGELIST list = GetImageList();

@@ -100,13 +100,14 @@ HICON TIconFactory::GetIcon(const std::string& path, int iconIndex, bool smallSi
   else if (sjis::StartsWithIgnoreCase(p, "mailto:")) stand_in = "*.eml";
   if (stand_in && Source().GetFileInfo(stand_in, FILE_ATTRIBUTE_NORMAL, info, flags)) icon = info.hIcon;
 
-  // Index 0 is a program's first picture, as the editor shows it: Wine's shell
-  // answers a program with its generic picture.
-  if (iconIndex >= 0 && IsIconFile(p)) {
-    const int position = iconIndex > 0 ? iconIndex - 1 : 0;
+  // The index is the position the editor's icon chooser stores and the
+  // manager shows, counted from 0 (a negative one a resource id, as the
+  // platform takes it); 0 is a program's or library's first picture, where
+  // Wine's shell answers with its generic one.
+  if (IsIconFile(p)) {
     HICON got = nullptr;
-    UINT n = smallSize ? Source().ExtractIcons(p, position, nullptr, &got)
-                   : Source().ExtractIcons(p, position, &got, nullptr);
+    UINT n = smallSize ? Source().ExtractIcons(p, iconIndex, nullptr, &got)
+                   : Source().ExtractIcons(p, iconIndex, &got, nullptr);
     if (n != 0 && n != UINT_MAX && got) {
       if (icon) DestroyIcon(icon);
       icon = got;

@@ -31,8 +31,9 @@ class TIconFactory {
   int GetSmallIconIndex(const std::string& path);
   int GetLargeIconIndex(const std::string& path);
   HIMAGELIST GetSystemImageList(bool smallSize);
-  // The icon of a path; iconIndex above 0 picks that (1-based) icon of an icon
-  // file. The caller frees the icon. Null when there is none.
+  // The icon of a path; of an icon file (program, library, control-panel item,
+  // icon library) the icon at position iconIndex, counted from 0 as the
+  // editor stores it. The caller frees the icon. Null when there is none.
   HICON GetLargeIcon(const std::string& path, int iconIndex);
   HICON GetSmallIcon(const std::string& path, int iconIndex);
 

@@ -2,11 +2,14 @@
 #include "core/text/WebAddress.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/log/Debug_Unit.h"
 #include "core/expand/Expand_Env_String.h"
 #include "core/files/FileList.h"
+#include "core/files/FolderNames.h"
 #include "core/text/Sjis.h"
 #include "core/text/StringUtils.h"
 #include "launcher/Priority_Manager.h"
@@ -29,8 +32,48 @@ bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
+bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+
 // No path the ANSI file functions take is longer; joining tokens stops there.
 constexpr size_t kMaxJoinedPath = 260;
+
+// A line of more tokens than this has its plain names looked up in one
+// listing of the current folder and the program search's folders looked at
+// once: a pasted text of thousands of words would otherwise ask the file
+// system several times a word.
+constexpr size_t kListedFolderTokens = 16;
+
+// The path tests of one parse: a plain name relative to the current folder
+// (".\" in front or not) is answered from the folder's listing on a long
+// line; everything else, and every test on a short line, by the file system.
+class TPathTests {
+ public:
+  TPathTests(TFileUtils& fu, bool longLine) : fu_(fu), longLine_(longLine) {}
+  // As TFileUtils::ExistsWild.
+  bool Exists(const std::string& path) {
+    const std::string_view name = PlainName(path);
+    return name.empty() ? fu_.ExistsWild(path) : Here().Has(name);
+  }
+  // As TFileUtils::ExistsWild of prefix followed by "*".
+  bool AnyStartsWith(const std::string& prefix) {
+    const std::string_view name = PlainName(prefix);
+    return name.empty() ? fu_.ExistsWild(prefix + "*") : Here().AnyStartsWith(name);
+  }
+
+ private:
+  std::string_view PlainName(std::string_view path) const {
+    if (!longLine_) return {};
+    if (path.substr(0, 2) == ".\\") path.remove_prefix(2);
+    return TFolderNames::IsPlainName(path) ? path : std::string_view();
+  }
+  const TFolderNames& Here() {
+    if (!here_) here_.emplace(".");
+    return *here_;
+  }
+  TFileUtils& fu_;
+  const bool longLine_;
+  std::optional<TFolderNames> here_;
+};
 
 }  // namespace
 
@@ -76,6 +119,10 @@ std::unique_ptr<TKeyWordX> TKeyWordParser::DoParse(TKeyWordX* given, const std::
   bool paramsTaken = false;  // the result's stored parameters were looked at
   size_t storedBegin = 0, storedEnd = 0;
   TFileUtils& fu = FileUtilsInstance();
+  const bool longLine = tokens.size() > kListedFolderTokens;
+  TPathTests paths(fu, longLine);
+  std::optional<TFileUtils::TSearchBatch> searches;
+  if (longLine) searches.emplace(fu);
   TSilentCriticalErrors silent;  // paths on missing drives
   {
     TStringList list;
@@ -140,7 +187,7 @@ std::unique_ptr<TKeyWordX> TKeyWordParser::DoParse(TKeyWordX* given, const std::
           } else if (std::string command = kw->GetCommand(); !command.empty()) {
             value = command;
           }
-        } else if (!fu.ExistsWild(token)) {
+        } else if (!paths.Exists(token)) {
           if (std::string exe = fu.FindExecutable(token, ""); !exe.empty()) {
             std::unique_ptr<TKeyWordX> temp = keywords_->CreateTemp(token, exe);
             if (first) {
@@ -159,7 +206,7 @@ std::unique_ptr<TKeyWordX> TKeyWordParser::DoParse(TKeyWordX* given, const std::
         if (headItem) {
           if (typed) FoundKeywords.Add(headItem->GetKeyWord());
           found = headItem->GetCommand();
-        } else if (!head.empty() && !fu.ExistsWild(head)) {
+        } else if (!head.empty() && !paths.Exists(head)) {
           found = fu.FindExecutable(head, "");
         }
         if (!found.empty()) {
@@ -192,13 +239,18 @@ std::unique_ptr<TKeyWordX> TKeyWordParser::DoParse(TKeyWordX* given, const std::
       for (size_t j = i + 1; j < limit && soFar.size() <= kMaxJoinedPath; ++j) {
         const std::string& next = tokens[j];
         const size_t nextSlash = sjis::FindLastChar(next, '\\');
-        const std::string tested =
-            soFar + " " + (nextSlash != sjis::npos ? next.substr(0, nextSlash + 1) : next + "*");
+        const bool folder = nextSlash != sjis::npos;
+        const std::string tested = soFar + " " + (folder ? next.substr(0, nextSlash + 1) : next);
         soFar += " " + next;
-        if (EndsWith(tested, " ") || EndsWith(tested, " ..") || EndsWith(tested, " .")) continue;
-        if (fu.ExistsWild(tested)) {
+        if (folder && (EndsWith(tested, " ") || EndsWith(tested, " ..") || EndsWith(tested, " ."))) continue;
+        if (folder ? fu.ExistsWild(tested) : paths.AnyStartsWith(tested)) {
           value = soFar;
           last = j;
+        } else if (!HasWildcard(tested)) {
+          // Every later test starts with this one's text: none can match
+          // either, and a line of words costs one look a word, not one for
+          // every word that follows it up to the longest path.
+          break;
         }
       }
     }
@@ -206,7 +258,7 @@ std::unique_ptr<TKeyWordX> TKeyWordParser::DoParse(TKeyWordX* given, const std::
     // i. Existing files, folders and wildcards become temporary items.
     std::unique_ptr<TKeyWordX> pathItem;
     const bool pathPosition = first || (!first && !inside) || (inside && result && (result->GetUseKeyWord() & 4));
-    if (pathPosition && !isKeyword && !literal && !value.empty() && fu.ExistsWild(value)) {
+    if (pathPosition && !isKeyword && !literal && !value.empty() && paths.Exists(value)) {
       pathItem = keywords_->CreateTemp(value, value);
       if (!first) {
         value = pathItem->GetCommand();
@@ -371,6 +423,33 @@ void TKeyWordEdit::SetEnablePriorityBlock(bool on) {
 }
 
 void TKeyWordEdit::SetUserList(const std::string& text) { userList_.SetText(text); }
+
+void TKeyWordEdit::MaxText() {
+  DebugOut().Write("TKeywordEdit.MaxText").WriteLn();
+  textCut_ = cutPending_ = true;
+  if (OnTextCut) OnTextCut();
+}
+
+void TKeyWordEdit::Change() {
+  // The change that put the cut text in (reported after the cut) keeps the
+  // notice; the next one ends it.
+  textCut_ = std::exchange(cutPending_, false);
+  TDynamicComplete::Change();
+}
+
+void TKeyWordEdit::SetTextCut(const std::string& text) {
+  const LRESULT limit = Handle() ? SendMessageA(Handle(), EM_GETLIMITTEXT, 0, 0) : 0;
+  if (limit <= 0 || sjis::CharCount(text) <= static_cast<size_t>(limit)) {
+    SetText(text);
+    return;
+  }
+  // Cut as the box cuts what is typed or pasted, between whole characters.
+  cutPending_ = true;
+  SetText(text.substr(0, sjis::CharToBytePos(text, static_cast<size_t>(limit))));
+  textCut_ = true;
+  cutPending_ = false;
+  if (OnTextCut) OnTextCut();
+}
 
 void TKeyWordEdit::ApplySources(const TCaretSources& s) {
   using KS = TCaretSources::TKeywordSource;

@@ -151,12 +151,19 @@ class TKeyWordEdit : public TDynamicComplete, public IKeywordParser {
   void SetUserList(const std::string& text);
   bool EnablePriorityBlock() const { return enablePriorityBlock_; }
   void SetEnablePriorityBlock(bool on);
+  // Whether the box's text is what was left of a paste or typing that did not
+  // fit the box (until the text changes again); and the box's text set by the
+  // program, cut to what the box holds the same way.
+  bool TextWasCut() const { return textCut_; }
+  void SetTextCut(const std::string& text);
 
   // Fired when the keyword under the caret is parsed again outside typing.
   std::function<void()> OnChangeKeyword;
   // Fired after each refresh while typing, once the current keyword follows
   // the line the box now shows (the typed text with any inline completion).
   std::function<void()> OnTypedKeyword;
+  // Fired when the box took only part of what was put in.
+  std::function<void()> OnTextCut;
   bool AddSimpleHistory = false;
   bool SpaceAfterTab = false;
   int TabMode = 0;
@@ -165,6 +172,8 @@ class TKeyWordEdit : public TDynamicComplete, public IKeywordParser {
   void KeyDown(WORD& key, ui::TShiftState shift) override;
   LRESULT GetDlgCode(const MSG* msg, LRESULT code) override;
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void MaxText() override;
+  void Change() override;
 
  private:
   void ApplySources(const TCaretSources& s);
@@ -174,6 +183,9 @@ class TKeyWordEdit : public TDynamicComplete, public IKeywordParser {
   TKeyWordParser parser_;
   std::unique_ptr<TPriorityManager> priority_;
   bool enablePriorityBlock_ = false;
+  // The text was cut: from the platform's report to the next change of the
+  // text after the one that put it in.
+  bool textCut_ = false, cutPending_ = false;
   TStringList userList_;
   // The extra candidate sources, in the builder's numbering from 2.
   TStringList keywordSource_, currentDir_, drives_, userSource_;

@@ -240,6 +240,9 @@ TZMRTMain::TZMRTMain(const TStringList& startParams, TLauncherServices services,
   p.Caption = kLauncherCaption;
   p.Style = WS_POPUP | WS_CLIPCHILDREN;
   p.ExStyle = WS_EX_TOPMOST;
+  // The status line is centred in the window's width: a wider or narrower
+  // window draws all of it again, not only the strip that came or went.
+  p.ClassStyle = CS_HREDRAW | CS_VREDRAW;
   p.Parent = ApplicationWindow();  // owned by the application window: no taskbar button of its own
   CreateParams(p);
   p.Width = Data->WindowWidth > 0 ? Data->WindowWidth : 200;
@@ -312,6 +315,7 @@ void TZMRTMain::FormCreate(const TStringList& startParams) {
   Edit1->OnKeyPress = [this](ui::TKeyPressEvent& e) { Edit1KeyPress(e.Key); };
   Edit1->OnChangeKeyword = [this] { KeywordChanged(); };
   Edit1->OnTypedKeyword = [this] { TypedKeywordChanged(); };
+  Edit1->OnTextCut = [this] { UpdateStatus(); };
   Edit1->OnMouseMove = [this](ui::TMouseEvent& e) { FormMouseMove(Edit1->Handle(), e.X, e.Y); };
   {
     ui::TCreateParams p;
@@ -588,6 +592,10 @@ void TZMRTMain::FormCloseQuery(bool& canClose) {
 
 void TZMRTMain::FormClose() {
   DebugOut().Write("TZMRTMain.FormClose").WriteLn();
+  // The settings and the history go with the launcher: a run that ends it (a
+  // system command, a switch) added its line after the last deactivation.
+  // A first run leaves the data folder to the editor that sets it up.
+  if (created_ && !FirstRun && Data) SaveSettings();
   for (ui::TConnection* c : {&appActivate_, &appDeactivate_, &appIdle_, &appMinimize_, &appRestore_}) c->Disconnect();
   CopyData.reset();
   dropTarget_.reset();

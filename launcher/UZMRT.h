@@ -321,7 +321,16 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
   ui::TAction selectAllAction_;  // "すべてを選択(&A)", Ctrl+A, for the input box
   std::unique_ptr<editor_requests::IEditorStarter> editorStarter_;
   std::unique_ptr<TKeyWordX> ownedItem_;
-  std::vector<std::function<void()>> deferred_;
+  // A switch's request that waits for the run in progress, with the keywords
+  // whose runs led to it.
+  struct TDeferred {
+    std::function<void()> Action;
+    std::vector<std::string> Chain;
+  };
+  std::vector<TDeferred> deferred_;
+  // The keywords whose runs led to the run in progress (a run's switch that
+  // runs a keyword by name), its own last: one asked for again is a circle.
+  std::vector<std::string> runChain_;
   std::unique_ptr<ui::TTimer> completeTimer_, exeTimer_;
   // Tries a save again that another program's hold on the data folder kept out.
   std::unique_ptr<ui::TTimer> saveAgainTimer_;

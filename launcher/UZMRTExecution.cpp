@@ -100,15 +100,17 @@ std::unique_ptr<TKeyWordX> TZMRTMain::TakeCurrentItem() {
 
 void TZMRTMain::RunDeferred() {
   while (!deferred_.empty() && !Running && !Closing) {
-    std::function<void()> next = std::move(deferred_.front());
+    TDeferred next = std::move(deferred_.front());
     deferred_.erase(deferred_.begin());
-    next();
+    auto restore = core::ScopeExit([this, chain = runChain_] { runChain_ = chain; });
+    runChain_ = std::move(next.Chain);
+    next.Action();
   }
 }
 
 bool TZMRTMain::DeferWhileRunning(std::function<void()> action) {
   if (!Running) return false;
-  deferred_.push_back(std::move(action));
+  deferred_.push_back(TDeferred{std::move(action), runChain_});
   return true;
 }
 
@@ -186,6 +188,8 @@ void TZMRTMain::RunCurrentItem() {
     // The run owns its item: typing or a switch handled while it waits cannot
     // free it under the run.
     std::unique_ptr<TKeyWordX> running = TakeCurrentItem();
+    runChain_.push_back(running ? running->GetKeyWord() : std::string());
+    auto leaveChain = core::ScopeExit([this] { runChain_.pop_back(); });
     if (running) {
       try {
         const std::string line = Edit1->GetLineText();
@@ -588,10 +592,23 @@ void TZMRTMain::IconImageTargetDrop(const std::string& program, const std::strin
 // ---- What the switch parser drives ----
 
 void TZMRTMain::RunCommand(const std::string& name) {
+  std::unique_ptr<TKeyWordX> found = KeyWordManager ? KeyWordManager->FindKeyWord(name) : nullptr;
+  if (found) {
+    // A keyword asked for by a run that it led to would be asked for again
+    // by its own run, without end.
+    const std::string path = found->GetKeyWord();
+    auto again = std::find_if(runChain_.begin(), runChain_.end(),
+                              [&](const std::string& p) { return sjis::EqualsIgnoreCase(p, path); });
+    if (again != runChain_.end()) {
+      std::string circle;
+      for (auto it = again; it != runChain_.end(); ++it) circle += *it + " → ";
+      ui::ShowMessageBox(app_ ? app_->Handle() : Handle(), StartFailureText(name, CycleReason(circle + path)),
+                         kRunCaption, MB_OK);
+      return;
+    }
+  }
   if (DeferWhileRunning([this, name] { RunCommand(name); })) return;
-  if (!KeyWordManager || !Edit1) return;
-  std::unique_ptr<TKeyWordX> found = KeyWordManager->FindKeyWord(name);
-  if (!found) return;
+  if (!Edit1 || !found) return;
   Edit1->ParseByKeyword(found.get(), Edit1->CompletedText(), false);
   SetCurrentItem(std::move(found));
   const bool hide = Data->HideWhenRun;
@@ -608,11 +625,10 @@ void TZMRTMain::PasteText(const std::string& text, bool recomplete) {
     const bool list = Edit1->UseList, complete = Edit1->AutoComplete;
     Edit1->UseList = false;
     Edit1->AutoComplete = false;
-    Edit1->SetText(text);
+    Edit1->SetTextCut(text);
     Edit1->SetRedraw(true);
     Edit1->Invalidate();
-    const int length = static_cast<int>(sjis::CharCount(text));
-    Edit1->SetSel(length, 0);
+    Edit1->SetSel(Edit1->TextLength(), 0);
     Edit1->UseList = list;
     Edit1->AutoComplete = complete;
   } else {

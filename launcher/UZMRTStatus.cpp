@@ -38,6 +38,8 @@
 namespace {
 
 constexpr char kMakerSite[] = "https://quorvane.example.org/";  // the project's page
+// The box could not hold all that was pasted or typed into it.
+constexpr char kTextCutStatus[] = "入りきらない部分を切り捨てました";
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string WithoutAmpersands(const std::string& text) { return sjis::ReplaceAll(text, "&", ""); }
@@ -142,6 +144,13 @@ void TZMRTMain::UpdateStatus() {
     DebugOut().Write("TZMRTMain.UpdateStatus:").Write(StatusText).WriteLn();
   });
   if (IconImage) IconImage->DropContents().Clear();
+  if (Edit1 && Edit1->TextWasCut()) {
+    // Until the next change of the text, what the box left out says so.
+    StatusText = ShownStatusText = kTextCutStatus;
+    SetStateColor(1);
+    DrawStatus(ShownStatusText);
+    return;
+  }
   if (CurrentItem()) {
     TKeyWordX& item = *CurrentItem();
     const std::string command = item.GetCommand();
@@ -192,11 +201,13 @@ RECT TZMRTMain::StatusArea() const {
   return area;
 }
 
-void TZMRTMain::PaintStatus(HDC dc, const std::string& text) {
+void TZMRTMain::PaintStatus(HDC dc, const std::string& status) {
   if (IconImage && Data && Data->Small) {
-    SetHint(text);  // no room for a line: the window's hint says it
+    SetHint(status);  // no room for a line: the window's hint says it
     return;
   }
+  // As every box and list shows a character cut at the end.
+  const std::string text = sjis::MendCutEnd(status);
   if (IconImage) SetHint("");
   const RECT area = StatusArea();
   HBRUSH brush = windowBrush_ ? windowBrush_.get() : GetSysColorBrush(COLOR_BTNFACE);

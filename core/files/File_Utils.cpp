@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -85,13 +86,38 @@ class TSearchPathNames {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<std::string> folded;
     for (const std::string& n : names) folded.push_back(sjis::ToLowerAscii(n));
-    for (const std::string& path : SearchFolders()) {
-      const TFolder* f = Current(path);
+    auto holds = [&](const TFolder* f) {
       if (!f) return true;  // unknown: the system's search decides
       for (const std::string& n : folded)
         if (f->Names.count(n)) return true;
+      return false;
+    };
+    if (batchDepth_ > 0 && GetCurrentThreadId() == batchThread_) {
+      if (!batch_) {
+        batch_.emplace();
+        for (const std::string& path : SearchFolders()) {
+          const TFolder* f = Current(path);
+          batch_->push_back(f ? std::optional<TFolder>(*f) : std::nullopt);
+        }
+      }
+      for (const std::optional<TFolder>& f : *batch_)
+        if (holds(f ? &*f : nullptr)) return true;
+      return false;
     }
+    for (const std::string& path : SearchFolders())
+      if (holds(Current(path))) return true;
     return false;
+  }
+
+  // While a batch runs on a thread, that thread's searches take the folders
+  // and their names as the batch's first search found them.
+  void BeginBatch() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (batchDepth_++ == 0) batchThread_ = GetCurrentThreadId();
+  }
+  void EndBatch() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (--batchDepth_ == 0) batch_.reset();
   }
 
   // Names whose lookup is a plain comparison of ASCII names without regard to
@@ -199,6 +225,10 @@ class TSearchPathNames {
 
   const std::vector<std::string> fixed_ = FixedFolders();
   std::mutex mutex_;
+  int batchDepth_ = 0;
+  DWORD batchThread_ = 0;
+  // The folders' names in search order, as the batch found them (none: unknown).
+  std::optional<std::vector<std::optional<TFolder>>> batch_;
   // By the path as the search names it: the same folder under two spellings
   // is only listed twice.
   std::unordered_map<std::string, TFolder> folders_;
@@ -293,6 +323,14 @@ bool TFileUtils::IsPathKind(const std::string& path, bool acceptFile, bool accep
   }
 }
 
+TSearchPathNames& TFileUtils::SearchNames() {
+  if (!searchNames_) searchNames_ = std::make_unique<TSearchPathNames>();
+  return *searchNames_;
+}
+
+TFileUtils::TSearchBatch::TSearchBatch(TFileUtils& fu) : fu_(fu) { fu_.SearchNames().BeginBatch(); }
+TFileUtils::TSearchBatch::~TSearchBatch() { fu_.SearchNames().EndBatch(); }
+
 std::string TFileUtils::FindExecutable(const std::string& name, const std::string& folder) {
   if (name.empty()) return "";
   TSilentCriticalErrors silent;
@@ -304,10 +342,9 @@ std::string TFileUtils::FindExecutable(const std::string& name, const std::strin
   };
   const bool withExe = sjis::ExtractFileExt(name).empty();
   if (folder.empty() && TSearchPathNames::Plain(name)) {
-    if (!searchNames_) searchNames_ = std::make_unique<TSearchPathNames>();
     std::vector<std::string> names = {name};
     if (withExe) names.push_back(name + ".exe");
-    if (!searchNames_->MayHold(names)) return "";
+    if (!SearchNames().MayHold(names)) return "";
   }
   std::string found = search(name);
   if (found.empty() && withExe) found = search(name + ".exe");

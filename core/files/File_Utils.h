@@ -70,6 +70,19 @@ class TFileUtils {
   // empty when not found. Along the search path, a plain name that the
   // listings of its folders do not hold is answered from them.
   std::string FindExecutable(const std::string& name, const std::string& folder);
+  // While one lives, the searches of FindExecutable on its thread look at the
+  // search folders once, as the first of them found them: a line of thousands
+  // of words is searched for with one look at each folder, not one a word.
+  class TSearchBatch {
+   public:
+    explicit TSearchBatch(TFileUtils& fu);
+    ~TSearchBatch();
+    TSearchBatch(const TSearchBatch&) = delete;
+    TSearchBatch& operator=(const TSearchBatch&) = delete;
+
+   private:
+    TFileUtils& fu_;
+  };
   // The short (8.3) form of an existing path; the path itself when the system has none.
   std::string GetShortPath(const std::string& path);
   // The path made absolute against the current folder, "." and ".." resolved.
@@ -93,6 +106,7 @@ class TFileUtils {
   static std::string ParentDir(std::string_view path);
 
  private:
+  TSearchPathNames& SearchNames();
   std::unique_ptr<TSearchPathNames> searchNames_;
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <utility>
 
 #include "core/system/AppEvents.h"
 #include "core/system/AppFlags.h"
@@ -28,10 +29,21 @@ namespace {
 // %NAME% expansion of resolved paths.
 std::string ExpandKeyWordNames(const std::string& text) { return GetExpandEnvString().Expand(text); }
 
+// No store nests references this deep; a resolution that gets there is in a
+// circle that no guard saw (a name that reaches its own group, say).
+constexpr int kMaxResolutionDepth = 64;
+
+// Thrown when a resolution comes back to a keyword it is resolving already;
+// the resolution that named that keyword catches it and keeps its token.
+struct TResolutionStop {};
+
 // Holds a keyword path in the manager's GuardList while its command resolves.
 class GuardEntry {
  public:
-  GuardEntry(TStringList& list, std::string path) : list_(list), path_(std::move(path)) { list_.Add(path_); }
+  GuardEntry(TKeyWordManager& manager, std::string path) : list_(manager.GuardList), path_(std::move(path)) {
+    if (manager.StopsAt(path_)) throw TResolutionStop{};
+    list_.Add(path_);
+  }
   ~GuardEntry() {
     for (int i = list_.Count() - 1; i >= 0; --i)
       if (list_[i] == path_) {
@@ -39,11 +51,36 @@ class GuardEntry {
         break;
       }
   }
+  GuardEntry(const GuardEntry&) = delete;
+  GuardEntry& operator=(const GuardEntry&) = delete;
 
  private:
   TStringList& list_;
   std::string path_;
 };
+
+// One level deeper while an icon comes from a group's index-0 item.
+class IconDepth {
+ public:
+  explicit IconDepth(int& depth) : depth_(++depth) {}
+  ~IconDepth() { --depth_; }
+  IconDepth(const IconDepth&) = delete;
+  IconDepth& operator=(const IconDepth&) = delete;
+
+ private:
+  int& depth_;
+};
+
+// The command of a keyword that a token names, unless resolving it comes back
+// to a keyword being resolved; false then, and the token stays.
+bool CommandOf(TKeyWordX& kw, std::string& command) {
+  try {
+    command = kw.GetCommand();
+    return true;
+  } catch (const TResolutionStop&) {
+    return false;
+  }
+}
 
 }  // namespace
 
@@ -106,20 +143,26 @@ int GetKeyWordID(const std::string& path, int& lastId, TStringList& idList) {
 
 std::string ResolveKeyWordPath(const std::string& token, TKeyWordManager& manager) {
   if (sjis::StartsWithChar(token, '!')) return token.substr(1);
+  // Whether resolving the keyword would come back to one being resolved: the
+  // keyword itself, or for a group the item whose command it stands for.
+  auto stops = [&](TKeyWordX& kw, bool emptyGroupStops) {
+    const std::string path = kw.GetKeyWord();
+    if (manager.StopsAt(path)) return true;
+    if (kw.GetType() != kTypeGroup) return false;
+    std::unique_ptr<TKeyWordX> first = manager.GetFirstKeyWord(path);
+    if (!first) return emptyGroupStops;
+    return manager.StopsAt(first->GetKeyWord(), path);
+  };
   std::string result = token;
   size_t slash = sjis::FindChar(token, '\\');
   if (slash != sjis::npos) {
     std::string head = token.substr(0, slash);
     std::string tail = token.substr(slash);
-    if (manager.GuardList.IndexOf(head) < 0 && sjis::FindChar(head, ':') == sjis::npos) {
+    if (sjis::FindChar(head, ':') == sjis::npos && !manager.StopsAt(head)) {
       std::string found;
       if (std::unique_ptr<TKeyWordX> kw = manager.FindKeyWord(head)) {
-        if (kw->GetType() == kTypeGroup) {
-          std::unique_ptr<TKeyWordX> first = manager.GetFirstKeyWord(kw->GetKeyWord());
-          if (first && manager.GuardList.IndexOf(first->GetKeyWord()) < 0) found = kw->GetCommand();
-        } else {
-          found = kw->GetCommand();
-        }
+        // An empty group resolves nothing.
+        if (!stops(*kw, true)) CommandOf(*kw, found);
       } else {
         found = FileUtilsInstance().FindExecutable(head, std::string());
       }
@@ -130,14 +173,10 @@ std::string ResolveKeyWordPath(const std::string& token, TKeyWordManager& manage
         result = head + tail;
       }
     }
-  } else if (manager.GuardList.IndexOf(token) < 0) {
+  } else if (!manager.StopsAt(token)) {
     if (std::unique_ptr<TKeyWordX> kw = manager.FindKeyWord(token)) {
-      bool guarded = false;
-      if (kw->GetType() == kTypeGroup) {
-        std::unique_ptr<TKeyWordX> first = manager.GetFirstKeyWord(kw->GetKeyWord());
-        guarded = first && manager.GuardList.IndexOf(first->GetKeyWord()) >= 0;
-      }
-      if (!guarded) result = kw->GetCommand();
+      std::string command;
+      if (!stops(*kw, false) && CommandOf(*kw, command)) result = command;
     } else {
       std::string found = FileUtilsInstance().FindExecutable(token, std::string());
       if (!found.empty()) result = found;
@@ -145,6 +184,24 @@ std::string ResolveKeyWordPath(const std::string& token, TKeyWordManager& manage
   }
   return ExpandKeyWordNames(result);
 }
+
+bool TKeyWordManager::StopsAt(const std::string& path, const std::string& via) {
+  const int at = GuardList.IndexOf(path);
+  const int innermost = GuardList.Count() - 1;
+  if (at < 0) {
+    if (GuardList.Count() < kMaxResolutionDepth) return false;
+    cycle_ = GuardList[0] + " → … → " + path;
+    return true;
+  }
+  if (at == innermost && via.empty()) return true;
+  std::string circle;
+  for (int i = at; i <= innermost; ++i) circle += GuardList[i] + " → ";
+  if (!via.empty()) circle += via + " → ";
+  cycle_ = circle + path;
+  return true;
+}
+
+std::string TKeyWordManager::TakeCycle() { return std::exchange(cycle_, std::string()); }
 
 // ===========================================================================
 // TKeyWordX
@@ -170,6 +227,8 @@ bool TKeyWordX::ReadFlag(const char* key, bool def) { return data_ ? data_->Read
 
 std::unique_ptr<TKeyWordX> TKeyWordX::SyncIconSource() {
   if (!data_ || Name.empty() || !ReadFlag("SyncIcon", false) || GetType() != kTypeGroup) return nullptr;
+  // A group whose index-0 item leads back to it gives its own icon there.
+  if (Manager->iconDepth_ > kMaxResolutionDepth) return nullptr;
   return Manager->GetFirstKeyWord(GetKeyWord());
 }
 
@@ -187,10 +246,11 @@ std::string TKeyWordX::GetCommand() {
     case kTypeCommand:
     case kTypeTemp: {
       std::string command = ReadValue("Command");
-      if (!(GetUseKeyWord() & 1)) return command;
+      if (!(GetUseKeyWord() & 1) || IsMadePath(command)) return command;
       if (type == kTypeCommand) command = Manager->DecodeKeyWordIDs(command);
       {
-        GuardEntry guard(Manager->GuardList, GetKeyWord());
+        // Only a resolution that comes back here throws, and one is running then.
+        GuardEntry guard(*Manager, GetKeyWord());
         command = ResolveKeyWordPath(command, *Manager);
       }
       if (ExistsWild(command)) command = FileUtilsInstance().ExpandPath(command);
@@ -208,8 +268,16 @@ std::string TKeyWordX::GetCommand() {
     }
     case kTypeGroup: {
       if (data_->ReadInteger("RunMode", 0) == 1) {
-        std::unique_ptr<TKeyWordX> first = Manager->GetFirstKeyWord(GetKeyWord());
-        return first ? first->GetCommand() : std::string();
+        // The group stands for its index-0 item, whose command may name the group.
+        const bool outermost = Manager->GuardList.Empty();
+        try {
+          GuardEntry guard(*Manager, GetKeyWord());
+          std::unique_ptr<TKeyWordX> first = Manager->GetFirstKeyWord(GetKeyWord());
+          return first ? first->GetCommand() : std::string();
+        } catch (const TResolutionStop&) {
+          if (!outermost) throw;
+          return std::string();
+        }
       }
       return "\x08" + GetKeyWord();
     }
@@ -219,9 +287,10 @@ std::string TKeyWordX::GetCommand() {
 
 std::string TKeyWordX::GetIcon() {
   if (!data_) return std::string();
+  IconDepth depth(Manager->iconDepth_);
   std::string icon = ReadValue("Icon");
   if (std::unique_ptr<TKeyWordX> source = SyncIconSource()) icon = source->GetIcon();
-  if (GetUseKeyWord() & 1) {
+  if ((GetUseKeyWord() & 1) && !IsMadePath(icon)) {
     if (GetType() != kTypeTemp) icon = Manager->DecodeKeyWordIDs(icon);
     icon = ResolveKeyWordPath(icon, *Manager);
   }
@@ -231,11 +300,17 @@ std::string TKeyWordX::GetIcon() {
 std::string TKeyWordX::GetDir() {
   if (!data_) return std::string();
   std::string dir = ReadValue("Dir");
-  if (GetUseKeyWord() & 1) {
+  if ((GetUseKeyWord() & 1) && !IsMadePath(dir)) {
     if (GetType() != kTypeTemp) dir = Manager->DecodeKeyWordIDs(dir);
     dir = ResolveKeyWordPath(dir, *Manager);
   }
   return dir;
+}
+
+bool TKeyWordX::IsMadePath(const std::string& value) {
+  // A temporary item is made from text that was expanded already, and the
+  // path it names is its value: a file name holding "%" is no %NAME%.
+  return GetType() == kTypeTemp && !value.empty() && ExistsWild(value);
 }
 
 std::string TKeyWordX::GetComment() { return ReadValue("Comment"); }
@@ -248,6 +323,7 @@ int TKeyWordX::GetType() {
 
 int TKeyWordX::GetIconIndex() {
   if (!data_) return 0;
+  IconDepth depth(Manager->iconDepth_);
   if (std::unique_ptr<TKeyWordX> source = SyncIconSource()) return source->GetIconIndex();
   return data_->ReadInteger("IIndex", 0);
 }
@@ -294,6 +370,7 @@ void TKeyWordX::SetComment(const std::string& value) { EnsureData().WriteString(
 
 void TKeyWordX::SetIcon(const std::string& value) {
   EnsureData();
+  IconDepth depth(Manager->iconDepth_);
   if (std::unique_ptr<TKeyWordX> source = SyncIconSource()) {
     source->SetIcon(value);
     return;
@@ -321,6 +398,7 @@ void TKeyWordX::SetType(int type) {
 
 void TKeyWordX::SetIconIndex(int index) {
   TStringIni& data = EnsureData();
+  IconDepth depth(Manager->iconDepth_);
   if (std::unique_ptr<TKeyWordX> source = SyncIconSource()) source->SetIconIndex(index);
   data.WriteInteger("IIndex", index);
 }

@@ -139,6 +139,14 @@ struct TRunOptions {
   static TRunOptions Read(const TStringIni& ini);
 };
 
+// The failure box of a run: its caption, and its text of the command that
+// could not start and the reason.
+inline constexpr char kRunCaption[] = "キーワードの実行";
+std::string StartFailureText(const std::string& command, const std::string& reason);
+// The reason that a keyword's references went in a circle, named as
+// TKeyWordManager::TakeCycle names it.
+std::string CycleReason(const std::string& circle);
+
 // Item types (key Type).
 inline constexpr int kTypeCommand = 0;
 inline constexpr int kTypeSystem = 2;
@@ -179,6 +187,16 @@ class TKeyWordManager {
 
   // Keyword paths whose command is being resolved right now (stops cycles).
   TStringList GuardList;
+  // Whether a resolution must leave the keyword of path unresolved: it is
+  // being resolved already (or the resolution is deeper than any store
+  // nests). Met again by way of a group (via, its index-0 item being path) or
+  // anywhere but as the innermost entry, it closes a circle of references
+  // through other keywords, which is noted; a keyword whose command names
+  // itself (a keyword named like its program) is no circle.
+  bool StopsAt(const std::string& path, const std::string& via = std::string());
+  // The circle a resolution last stopped at ("a → b → a"), empty when none;
+  // taking it forgets it.
+  std::string TakeCycle();
   // ".exe" and ".vbs" until the launcher puts its setting in.
   TStringList ExecutableExtensions;
   bool QuoteParam = true;
@@ -367,6 +385,9 @@ class TKeyWordManager {
   std::unique_ptr<fileio::TFolderWatch> watch_;
   // A file could not be read at the last refresh: look again at the next.
   bool lookAgain_ = false;
+  std::string cycle_;
+  // How deep icons are being taken from groups' index-0 items right now.
+  int iconDepth_ = 0;
 };
 
 class TKeyWordX {
@@ -466,6 +487,8 @@ class TKeyWordX {
   bool ReadFlag(const char* key, bool def);
   // The referring setters' common part: encoded when the bit is set.
   void WriteReferring(const char* key, const std::string& value, int bit);
+  // Whether a value is a temporary item's existing path, kept as it is.
+  bool IsMadePath(const std::string& value);
   // The group's index-0 item when this item syncs its icon with it.
   std::unique_ptr<TKeyWordX> SyncIconSource();
   // A name not yet taken in the list: name, else name(0), name(1), ...
@@ -475,7 +498,12 @@ class TKeyWordX {
   // Replaces every group marker among the parameters by its group's commands.
   void ExpandGroupMarkers(TStringList& params);
   void ReportStartFailure(const std::string& command, const std::string& reason);
+  // Why a command that does not exist failed: its references went in a
+  // circle, or the file is missing.
+  std::string MissingReason() const;
 
   TStringIni* data_ = nullptr;
   std::unique_ptr<TStringIni> ownData_;
+  // The circle the resolution of this run's command stopped at.
+  std::string runCycle_;
 };

@@ -49,47 +49,101 @@ struct TPlaceholderValues {
   std::function<std::string()> clip;
 };
 
-// Replaces every placeholder of text in one pass: what a value brings in is
-// never looked at again, so a parameter holding "%2" or "a%20b" stays as typed.
-std::string SubstitutePlaceholders(std::string_view text, const TPlaceholderValues& v) {
-  std::string out;
+// Walks text once: plain text goes to plain, each placeholder ("%%" included)
+// to placeholder with its own text.
+template <class Plain, class Placeholder>
+void ScanPlaceholders(std::string_view text, Plain plain, Placeholder placeholder) {
   const size_t n = text.size();
   size_t i = 0;
   while (i < n) {
     if (text[i] != '%') {
-      size_t len = sjis::CharLen(text, i);
-      out.append(text.substr(i, len));
+      const size_t len = sjis::CharLen(text, i);
+      plain(text.substr(i, len));
       i += len;
       continue;
     }
-    char next = i + 1 < n ? text[i + 1] : '\0';
-    if (next == '%') {
-      out += '%';
-      i += 2;
-    } else if (next == '*') {
-      if (i + 3 < n && text[i + 2] == '-' && IsDigit1To9(text[i + 3])) {
-        size_t after = static_cast<size_t>(text[i + 3] - '0');
-        for (size_t k = after; k < v.entries.size(); ++k) out += v.entries[k] + v.lineBreak;
-        i += 4;
-      } else {
-        for (size_t k = 0; k < v.entries.size(); ++k) out += (k ? " " : "") + v.entries[k];
-        i += 2;
-      }
-    } else if (next == '0') {
-      i += 2;
-    } else if (IsDigit1To9(next)) {
-      size_t index = static_cast<size_t>(next - '1');
-      if (index < v.entries.size()) out += v.entries[index];
-      i += 2;
-    } else if (sjis::StartsWithIgnoreCase(text.substr(i), "%clip%")) {
-      out += v.clip();
-      i += 6;
-    } else {
-      out += '%';
-      ++i;
-    }
+    const char next = i + 1 < n ? text[i + 1] : '\0';
+    size_t len = 0;
+    if (next == '%' || next == '0' || IsDigit1To9(next)) len = 2;
+    else if (next == '*') len = i + 3 < n && text[i + 2] == '-' && IsDigit1To9(text[i + 3]) ? 4 : 2;
+    else if (sjis::StartsWithIgnoreCase(text.substr(i), "%clip%")) len = 6;
+    if (len) placeholder(text.substr(i, len));
+    else plain(text.substr(i, 1));
+    i += len ? len : 1;
   }
+}
+
+// Replaces every placeholder of text in one pass: what a value brings in is
+// never looked at again, so a parameter holding "%2" or "a%20b" stays as typed.
+std::string SubstitutePlaceholders(std::string_view text, const TPlaceholderValues& v) {
+  std::string out;
+  ScanPlaceholders(
+      text, [&](std::string_view plain) { out.append(plain); },
+      [&](std::string_view p) {
+        const char next = p[1];
+        if (next == '%') {
+          out += '%';
+        } else if (next == '*' && p.size() == 4) {
+          for (size_t k = static_cast<size_t>(p[3] - '0'); k < v.entries.size(); ++k) out += v.entries[k] + v.lineBreak;
+        } else if (next == '*') {
+          for (size_t k = 0; k < v.entries.size(); ++k) out += (k ? " " : "") + v.entries[k];
+        } else if (IsDigit1To9(next)) {
+          const size_t index = static_cast<size_t>(next - '1');
+          if (index < v.entries.size()) out += v.entries[index];
+        } else if (next != '0') {
+          out += v.clip();
+        }
+      });
   return out;
+}
+
+// Stored parameters go through the host's parser before their placeholders
+// are put in, and the parser expands %NAME% names (%clip% among them) and
+// resolves keywords: each placeholder waits behind a marker that no name,
+// path or keyword holds and no parser splits (DEL is neither a blank nor a
+// byte of a double-byte character), and comes back after the parse.
+class TPlaceholderShield {
+ public:
+  explicit TPlaceholderShield(std::string_view text) {
+    ScanPlaceholders(
+        text, [&](std::string_view plain) { shielded_.append(plain); },
+        [&](std::string_view p) {
+          shielded_ += kMark + sjis::IntToStr(static_cast<long long>(held_.size())) + kMark;
+          held_.emplace_back(p);
+        });
+  }
+  const std::string& Text() const { return shielded_; }
+  std::string Restore(std::string_view text) const {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+      const size_t open = text.find(kMark, i);
+      const size_t close = open == std::string_view::npos ? open : text.find(kMark, open + 1);
+      int index = -1;
+      if (close == std::string_view::npos || !sjis::TryStrToInt(text.substr(open + 1, close - open - 1), index) ||
+          index < 0 || static_cast<size_t>(index) >= held_.size()) {
+        out.append(text.substr(i));
+        break;
+      }
+      out.append(text.substr(i, open - i));
+      out += held_[static_cast<size_t>(index)];
+      i = close + 1;
+    }
+    return out;
+  }
+
+ private:
+  static constexpr char kMark = '\x7f';
+  std::string shielded_;
+  std::vector<std::string> held_;
+};
+
+// The clipboard's text as one parameter: quoted when it holds a blank, as the
+// members of a group get their parameters.
+std::string AsOneParameter(const std::string& text) {
+  const bool blank = text.find_first_of(" \t") != std::string::npos;
+  if (!blank || sjis::StartsWithChar(text, '"') || sjis::EndsWithChar(text, '"')) return text;
+  return "\"" + text + "\"";
 }
 
 }  // namespace
@@ -113,19 +167,29 @@ void TKeyWordX::ProcessParam(TStringIni& runData, std::string& commandLine, cons
   std::string fparam = runData.ReadString("FParam", "");
   const bool fromExtra = !ExistsInsertParam(fparam);
   if (fromExtra) fparam = extra;
+  // The parameters the stored (or extra) text makes, each one a template whose
+  // placeholders are put in below, then the typed ones that follow them as
+  // they are.
+  std::vector<std::string> templates, followers;
   if (!fparam.empty() && Parser) {
     TStringList saved = *ArrayedParam;
     ArrayedParam->Clear();
+    const TPlaceholderShield shield(fparam);
     // The parser may give the item new lists: none is held across the call.
-    TKeyWordX* parsed = Parser->ParseByKeyword(this, fparam, true);
-    TStringList result;
-    if (parsed && parsed->ArrayedParam) result = *parsed->ArrayedParam;
-    if (fromExtra) result.AddStrings(saved);
-    fparam = JoinWith(result, "\t");
+    TKeyWordX* parsed = Parser->ParseByKeyword(this, shield.Text(), true);
+    if (parsed && parsed->ArrayedParam)
+      for (const std::string& entry : *parsed->ArrayedParam) templates.push_back(shield.Restore(entry));
+    if (fromExtra) followers = saved.Items();
+    TStringList all;
+    for (const std::string& e : templates) all.Add(e);
+    for (const std::string& e : followers) all.Add(e);
+    fparam = JoinWith(all, "\t");
     runData.WriteString("FParam", fparam);
     if (!ArrayedParam) ArrayedParam = std::make_unique<TStringList>();
     *ArrayedParam = saved;
     if (!TypedParams) TypedParams = std::make_unique<TStringList>();
+  } else if (!fparam.empty()) {
+    templates = SplitString(fparam, "\t").Items();
   }
   TStringList& params = *ArrayedParam;
   const TStringList& typed = *TypedParams;
@@ -149,6 +213,7 @@ void TKeyWordX::ProcessParam(TStringIni& runData, std::string& commandLine, cons
   // so that no parameter or clipboard text can break a line or add a key.
   TPlaceholderValues dataValues{escaped, "\\n", [&] { return TStringIni::EscapeValue(clipText()); }};
   TPlaceholderValues lineValues{raw, "\r\n", [&] { return clipText(); }};
+  TPlaceholderValues paramValues{raw, "\r\n", [&] { return AsOneParameter(clipText()); }};
 
   std::string text = runData.Lines.GetText();
   DebugOut().Write("TextBefore=\r\n" + text).WriteLn();
@@ -156,13 +221,17 @@ void TKeyWordX::ProcessParam(TStringIni& runData, std::string& commandLine, cons
   DebugOut().Write("AfterText=\r\n" + text).WriteLn();
   commandLine = SubstitutePlaceholders(commandLine, lineValues);
   runData.Lines.SetText(text);
+  // Each stored parameter stays one parameter, whatever its values hold; the
+  // typed ones after them were put in already and are not looked at again.
+  TStringList made;
+  for (const std::string& t : templates) made.Add(SubstitutePlaceholders(t, paramValues));
+  for (const std::string& f : followers) made.Add(f);
 
   ExpandGroupMarkers(params);
 
   if (!fparam.empty()) {
     std::string now = runData.ReadString("FParam", "");
-    if (!(extra.empty() && sjis::EqualsIgnoreCase(now, fparam)))
-      params = SplitString(now, "\t");
+    if (!(extra.empty() && sjis::EqualsIgnoreCase(now, fparam))) params = made;
   }
   DebugOut().Write("KeywordX.ProcessParam:END").WriteLn();
 }

@@ -27,8 +27,6 @@ using namespace keyword_x;
 namespace {
 
 // Texts of the run's message boxes, as the user sees them.
-constexpr char kRunCaption[] = "キーワードの実行";
-constexpr char kStartFailed[] = "起動失敗 - ";
 constexpr char kReasonBadExe[] =
     "※考えられる主な原因\r\n     ・適切な実行ファイルでない\r\n     ・パラメータが長すぎる";
 constexpr char kReasonNoAssociation[] = "ファイルがアプリケーションに関連付けられていません";
@@ -104,6 +102,16 @@ bool StartAgain(IShellStarter& shell, const SHELLEXECUTEINFOA& first, const std:
 
 std::string ShowBreaks(const std::string& s) { return sjis::ReplaceAll(s, "\r\n", "\\n"); }
 
+// The longest command line a process can be started with, in characters
+// (32,767 with the terminating one); the shell cuts a longer one.
+constexpr size_t kMaxCommandLine = 32766;
+
+// The characters of the line the shell starts: the file in quotes, a blank
+// and the parameters. A Shift-JIS character is one character of it.
+size_t CommandLineLength(const std::string& file, const std::string& params) {
+  return sjis::CharCount(file) + 2 + (params.empty() ? 0 : 1 + sjis::CharCount(params));
+}
+
 }  // namespace
 
 TRunServices DefaultRunServices() {
@@ -132,7 +140,9 @@ void TKeyWordX::RunCommand() {
   TStringIni& data = EnsureData();
   TStringIni run;
   run.Lines = data.Lines;
+  Manager->TakeCycle();
   run.WriteString("Command", GetCommand());
+  runCycle_ = Manager->TakeCycle();
   run.WriteString("FParam", GetParam());
   run.WriteString("Dir", GetDir());
   if (!ArrayedParam) ArrayedParam = std::make_unique<TStringList>();
@@ -282,13 +292,30 @@ void TKeyWordX::Execute(const std::string& commandLine, TStringIni* runData) {
   DebugOut().Write("  Param   : " + ShowBreaks(params)).WriteLn();
   DebugOut().Write("  Dir     : " + ShowBreaks(dir)).WriteLn();
 
+  // A program started with a cut list of parameters would work on the wrong
+  // ones, and the shell may cut without saying so: such a line never starts.
+  if (CommandLineLength(command, params) > kMaxCommandLine) {
+    DebugOut().Write("TKeywordX.RunCommand:TooLong ").WriteInt(static_cast<long long>(params.size())).WriteLn();
+    ReportStartFailure(command, kReasonBadExe);
+    return;
+  }
   options.WriteString("RunParam", params);
   options.WriteBool("Wait", ReadFlag("Wait", false));
   ShellExecute(start, options);
 }
 
 void TKeyWordX::ReportStartFailure(const std::string& command, const std::string& reason) {
-  Manager->RunServices.MessageBoxes->Show(kStartFailed + command + "\r\n\r\n" + reason, kRunCaption, MB_OK);
+  Manager->RunServices.MessageBoxes->Show(StartFailureText(command, reason), kRunCaption, MB_OK);
+}
+
+std::string StartFailureText(const std::string& command, const std::string& reason) {
+  return "起動失敗 - " + command + "\r\n\r\n" + reason;
+}
+
+std::string CycleReason(const std::string& circle) { return "キーワードの参照が循環しています: " + circle; }
+
+std::string TKeyWordX::MissingReason() const {
+  return runCycle_.empty() ? std::string(kReasonMissing) : CycleReason(runCycle_);
 }
 
 void TKeyWordX::ShellExecute(SHELLEXECUTEINFOA& start, const TStringIni& options) {
@@ -313,7 +340,7 @@ void TKeyWordX::ShellExecute(SHELLEXECUTEINFOA& start, const TStringIni& options
     }
     TFileUtils& fu = FileUtilsInstance();
     if (!fu.Exists(command)) {
-      ReportStartFailure(command, kReasonMissing);
+      ReportStartFailure(command, MissingReason());
       return;
     }
     const TRunOptions opts = TRunOptions::Read(options);

@@ -167,6 +167,15 @@ bool EndsWithChar(std::string_view s, char c) {
   return CharLen(s, last) == 1 && s[last] == c;
 }
 
+std::string MendCutEnd(std::string_view s) {
+  std::string r(s);
+  if (!s.empty() && IsLeadByte(s.back()) && PrevPos(s, s.size()) == s.size() - 1) {
+    r.pop_back();
+    r += kCutCharacter;
+  }
+  return r;
+}
+
 bool StartsWithChar(std::string_view s, char c) { return !s.empty() && CharLen(s, 0) == 1 && s[0] == c; }
 
 bool Contains(std::string_view s, std::string_view sub) { return Find(s, sub) != npos; }

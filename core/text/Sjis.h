@@ -35,6 +35,13 @@ size_t CharToBytePos(std::string_view s, size_t ci);
 // Character index of byte offset bi (a position inside a character counts as that character).
 size_t ByteToCharPos(std::string_view s, size_t bi);
 
+// The character the platform shows for a lead byte without its trail byte.
+inline constexpr char kCutCharacter[] = "\x81\x45";  // ・
+// A text that ends in a lone lead byte (a character cut in two) ends in
+// kCutCharacter instead: the platform reads a text handed over without its
+// length past its end there. Any other text comes back as it is.
+std::string MendCutEnd(std::string_view s);
+
 // ASCII-only case folding that leaves double-byte characters untouched.
 std::string ToUpperAscii(std::string_view s);
 std::string ToLowerAscii(std::string_view s);

@@ -10,6 +10,7 @@
 #include <cctype>
 
 #include "core/text/Sjis.h"
+#include "tests/support/Pixels.h"
 
 namespace {
 
@@ -202,25 +203,6 @@ TEST_F(EditorJourney, ALibraryTypedQuicklyIntoTheIconChooserIsListedSoonAfterThe
   EXPECT_TRUE(WaitFor([&] { return !GetUpdateRect(box, nullptr, FALSE) && listed() == icons; }, 8000))
       << listed() << " of " << icons << " icons listed within 8 seconds of the last key";
   EXPECT_TRUE(sjis::EqualsIgnoreCase(text(), library)) << text();
-}
-
-// The centre of an icon drawn 32 pixels wide over a background colour.
-COLORREF IconCentre(HICON icon, COLORREF back) {
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 32);
-  ReleaseDC(nullptr, screen);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  HBRUSH brush = CreateSolidBrush(back);
-  RECT r = {0, 0, 32, 32};
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
-  DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
-  const COLORREF c = GetPixel(dc, 16, 16);
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  return c;
 }
 
 TEST_F(EditorJourney, TheLauncherShowsTheProgramsOwnIconForABareProgramNameAsTheEditorDoes) {

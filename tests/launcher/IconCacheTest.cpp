@@ -137,14 +137,19 @@ TEST_F(IconCacheTest, AnExtractedIconOutOfRecentKeysIsFoundWithoutASecondAppend)
 
 TEST_F(IconCacheTest, ProgramsAreExtractedOtherFilesAreIndexedByTheShell) {
   const std::string exe = dir_ / "tool.exe";
+  const std::string dll = dir_ / "icons.dll";
+  WriteTextFile(dll, "not really a library");
+  // Positions count from 0, as the editor's icon chooser stores them.
   EXPECT_EQ(Ask(exe, 0, 32), 0);  // its first icon, appended
-  EXPECT_EQ(Ask(exe, 2, 32), 1);  // its second icon
-  EXPECT_EQ(fake_.extracts, (std::vector<std::string>{exe + "#0", exe + "#1"}));
-  EXPECT_EQ(ImageList_GetImageCount(fake_.List(false)), 2);
+  EXPECT_EQ(Ask(exe, 2, 32), 1);  // its third icon
+  EXPECT_EQ(Ask(dll, 0, 32), 2);  // a library's first icon is its own too
+  EXPECT_EQ(fake_.extracts, (std::vector<std::string>{exe + "#0", exe + "#2", dll + "#0"}));
+  EXPECT_EQ(ImageList_GetImageCount(fake_.List(false)), 3);
   TIconCacheHold cache(32);
   EXPECT_TRUE(Has(cache->RecentKeys(), exe + ",0"));
   EXPECT_TRUE(Has(cache->ExtractedKeys(), exe + ",0"));
   EXPECT_TRUE(Has(cache->ExtractedKeys(), exe + ",2"));
+  EXPECT_TRUE(Has(cache->ExtractedKeys(), dll + ",0"));
   EXPECT_EQ(cache->GetImageList(), fake_.List(false));
 }
 
@@ -162,7 +167,7 @@ TEST_F(IconCacheTest, APathWithCommasKeepsThemAll) {
   const std::string exe = dir_ / "a,b\\tool,1.exe";
   WriteTextFile(exe, "x");
   EXPECT_GE(Ask(exe, 3), 0);
-  EXPECT_EQ(fake_.extracts, std::vector<std::string>{exe + "#2"});
+  EXPECT_EQ(fake_.extracts, std::vector<std::string>{exe + "#3"});
 }
 
 TEST_F(IconCacheTest, WebAndMailAddressesTakeTheIconsOfTheirFileKinds) {
@@ -309,7 +314,8 @@ TEST_F(RealShellTest, IconsOfAProgramComeOutInOrder) {
     int index;
     bool smallSize;
     COLORREF colour;
-  } cases[] = {{0, false, RGB(255, 0, 0)}, {1, false, RGB(255, 0, 0)}, {2, false, RGB(0, 0, 255)}, {2, true, RGB(0, 0, 255)}};
+  } cases[] = {{0, false, RGB(255, 0, 0)}, {1, false, RGB(0, 0, 255)}, {2, false, RGB(0, 255, 0)},
+               {1, true, RGB(0, 0, 255)}};
   for (const Case& c : cases) {
     HICON icon;
     {
@@ -330,13 +336,13 @@ TEST_F(RealShellTest, TheCacheAppendsProgramIconsToTheSystemImageList) {
   ImageList_GetIconSize(list, &cx, &cy);
   EXPECT_EQ(cx, 32);
   const int before = ImageList_GetImageCount(list);
-  const int blue = cache->GetIconIndex(probe_, 2);
+  const int blue = cache->GetIconIndex(probe_, 1);
   ASSERT_GE(blue, 0);
   EXPECT_EQ(ImageList_GetImageCount(list), before + 1);
   HICON icon = ImageList_GetIcon(list, blue, ILD_NORMAL);
   EXPECT_EQ(CentreColour(icon, 32), RGB(0, 0, 255));
   DestroyIcon(icon);
-  EXPECT_EQ(cache->GetIconIndex(probe_, 2), blue);
+  EXPECT_EQ(cache->GetIconIndex(probe_, 1), blue);
   EXPECT_EQ(ImageList_GetImageCount(list), before + 1);
 }
 

@@ -111,21 +111,21 @@ TEST_F(IconImageTest, RequestEqualToTheShownPairDoesNothing) {
 
 TEST_F(IconImageTest, DrawsTheIconOverTheBackground) {
   image_->SetUseThread(false);
-  image_->SetIcon(probe_, 1);
+  image_->SetIcon(probe_, 0);
   EXPECT_EQ(CentrePixel(), RGB(255, 0, 0));
-  image_->SetIcon(probe_, 2);
+  image_->SetIcon(probe_, 1);
   EXPECT_EQ(CentrePixel(), RGB(0, 0, 255));
 }
 
 TEST_F(IconImageTest, WorkerLoadsAndDrawsOnTheUserInterfaceThread) {
   image_->SetUseThread(true);
-  image_->SetIcon(probe_, 1);
+  image_->SetIcon(probe_, 0);
   EXPECT_TRUE(PumpUntil([&] { return CentrePixel() == RGB(255, 0, 0); }, 10000));
 }
 
 TEST_F(IconImageTest, SmallResizesAndReloadsAsSixteenPixels) {
   image_->SetUseThread(false);
-  image_->SetIcon(probe_, 1);
+  image_->SetIcon(probe_, 0);
   ASSERT_EQ(image_->posted.size(), 1u);
   image_->SetSmall(true);
   EXPECT_EQ(WindowSize().cx, 16);

@@ -112,6 +112,25 @@ TEST_F(KeyWordParser, ProgramOnTheSearchPathBecomesTemporaryItem) {
   EXPECT_TRUE(sjis::EndsWithIgnoreCase(Params(kw.get())[1], "\\notepad.exe"));
 }
 
+// A line of many words (a paste) has its plain names looked up in one listing
+// of the current folder: each word gives what it gives alone after the keyword.
+TEST_F(KeyWordParser, ALongLineGivesWhatEachOfItsWordsGivesAlone) {
+  const V words = {"file", "a.txt", "A.TXT", "sub dir\\x.exe", "表示\\ソフト.txt", "sub",
+                   "sub dir",  "notepad", "nosuch", "a.txt.", "\"a b\"", "grp/abc", "tree\\a.txt"};
+  std::string line = "k";
+  V want = {"-x"};
+  for (int round = 0; round < 2; ++round)
+    for (const std::string& w : words) {
+      line += " " + w;
+      const V alone = Params(p.Parse("k " + w).get());
+      ASSERT_GE(alone.size(), 2u) << w;
+      want.insert(want.end(), alone.begin() + 1, alone.end());
+    }
+  std::unique_ptr<TKeyWordX> kw = p.Parse(line);
+  ASSERT_TRUE(kw);
+  EXPECT_EQ(Params(kw.get()), want);
+}
+
 TEST_F(KeyWordParser, GivenItemGetsTheTokensAsParameters) {
   std::unique_ptr<TKeyWordX> k = m.FindKeyWord("k");
   // The model's call with placeholders substituted: inside stored parameters.

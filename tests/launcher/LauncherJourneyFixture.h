@@ -18,6 +18,7 @@
 #include "core/files/FileIO.h"
 #include "core/keywords/KeyWordX.h"
 #include "core/system/OSUtils.h"
+#include "tests/support/ClipboardText.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/TempDir.h"
 
@@ -96,8 +97,9 @@ class LauncherJourney : public ::testing::Test {
     WaitForInputIdle(process, 10000);
     CallUp();
   }
-  // Starts the launcher with "/Debug".
+  // Starts the launcher with "/Debug"; the log of an earlier start goes first.
   void StartProcess() {
+    fileio::DeleteFileAt(dir / "Debug.txt");
     process = StartInJob("\"" + exe + "\" /Debug");
     ASSERT_TRUE(process);
   }
@@ -230,6 +232,36 @@ class LauncherJourney : public ::testing::Test {
   bool Alive() const { return WaitForSingleObject(process, 0) == WAIT_TIMEOUT; }
   // A message box or any other dialog of the launcher's process.
   bool ShowsADialog() const { return realinput::ShownWindow(GetProcessId(process), "#32770") != nullptr; }
+  // The launcher's message box once it shows (null when none comes), and
+  // the texts a person reads in it.
+  HWND WaitForDialog(DWORD boundMs = 10000) const {
+    HWND box = nullptr;
+    WaitFor([&] { return (box = realinput::ShownWindow(GetProcessId(process), "#32770")) != nullptr; }, boundMs);
+    return box;
+  }
+  static std::string DialogText(HWND box) {
+    std::string texts;
+    for (HWND w = FindWindowExA(box, nullptr, "Static", nullptr); w; w = FindWindowExA(box, w, "Static", nullptr)) {
+      char text[4096] = {};
+      SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+      texts += text;
+    }
+    return texts;
+  }
+  // Answers the box with OK and waits until it has gone.
+  static void Dismiss(HWND box) {
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10000);
+  }
+  // The text of a box, which is then answered with OK.
+  static std::string AnswerBox(HWND box) {
+    if (!box) return "(no box)";
+    const std::string text = DialogText(box);
+    Dismiss(box);
+    return text;
+  }
+  // Puts text (Shift-JIS) on the clipboard, as another program copies it.
+  static bool SetClipboardText(const std::string& text) { return PutClipboardText(text); }
   static std::string Read(const std::string& file) {
     std::string text;
     fileio::ReadWholeFile(file, text);

@@ -86,13 +86,7 @@ TEST_F(LauncherJourney, PastedJapanesePathIsOneParameter) {
   Start();
   Type("recorder ");
   const std::string quoted = "\"" + file + "\"";
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, quoted.size() + 1);
-  memcpy(GlobalLock(mem), quoted.c_str(), quoted.size() + 1);
-  GlobalUnlock(mem);
-  SetClipboardData(CF_TEXT, mem);
-  CloseClipboard();
+  ASSERT_TRUE(SetClipboardText(quoted));
   Type("{^V}");
   ASSERT_TRUE(WaitFor([&] { return BoxText() == "recorder " + quoted; })) << BoxText();
   Type("{Enter}");
@@ -357,23 +351,17 @@ TEST_F(LauncherJourney, F1SaysTheHelpPageIsMissing) {
   Settings("");
   Start();
   Type("{F1}");
-  HWND box = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (box = realinput::ShownWindow(GetProcessId(process), "#32770")) != nullptr; }, 10000))
-      << "no message";
-  std::string texts;
-  for (HWND w = FindWindowExA(box, nullptr, "Static", nullptr); w; w = FindWindowExA(box, w, "Static", nullptr)) {
-    char text[512] = {};
-    SendMessageA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    texts += text;
-  }
+  HWND box = WaitForDialog();
+  ASSERT_TRUE(box) << "no message";
+  const std::string texts = DialogText(box);
   const std::string page = "\\Files\\doc\\window\\main.html";
   EXPECT_EQ(texts.rfind("ヘルプが見つかりません - ", 0), 0u) << texts;
   EXPECT_TRUE(texts.size() > page.size() && texts.compare(texts.size() - page.size(), page.size(), page) == 0) << texts;
   char caption[64] = {};
   GetWindowTextA(box, caption, sizeof caption);
   EXPECT_STREQ(caption, "quorvane");
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
-  EXPECT_TRUE(WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10000));
+  Dismiss(box);
+  EXPECT_TRUE(!IsWindow(box) || !IsWindowVisible(box));
   EXPECT_TRUE(Alive());
 }
 

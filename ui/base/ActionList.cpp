@@ -137,7 +137,7 @@ void TAction::ShowIn(HWND control) const {
         GetWindowTextA(control, text.data(), static_cast<int>(text.size()));
         return text.c_str() != caption_;
       }())
-    SetWindowTextA(control, caption_.c_str());
+    SetWindowTextA(control, sjis::MendCutEnd(caption_).c_str());
   if ((IsWindowEnabled(control) != FALSE) != enabled_) EnableWindow(control, enabled_ ? TRUE : FALSE);
   bool shown = (GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE) != 0;
   if (shown != visible_) ShowWindow(control, visible_ ? SW_SHOWNA : SW_HIDE);
@@ -149,7 +149,8 @@ void TAction::ShowIn(HMENU menu, UINT id) const {
   info.cbSize = sizeof info;
   info.fMask = MIIM_STATE;
   if (!GetMenuItemInfoA(menu, id, FALSE, &info)) return;
-  std::string text = caption_;
+  // Whole before the TAB: a cut character would swallow it.
+  std::string text = sjis::MendCutEnd(caption_);
   if (std::string keys = ShortCutToText(shortCut_); !keys.empty()) text += "\t" + keys;
   info.fMask = MIIM_STATE | MIIM_STRING;
   // The item's default mark stays as it is.

@@ -12,6 +12,7 @@
 #include "core/system/Handles.h"
 #include "core/system/ScopeGuard.h"
 #include "ui/base/ErrorHandler.h"
+#include "core/text/Sjis.h"
 
 namespace ui {
 
@@ -274,7 +275,8 @@ std::string TWindow::Caption() const {
 }
 
 void TWindow::SetCaption(std::string_view text) {
-  if (hwnd_) SetWindowTextA(hwnd_, std::string(text).c_str());
+  // A text cut in a character would be read past its end.
+  if (hwnd_) SetWindowTextA(hwnd_, sjis::MendCutEnd(text).c_str());
 }
 
 LRESULT TWindow::DefaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {

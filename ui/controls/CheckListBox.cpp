@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "core/system/ScopeGuard.h"
+#include "core/text/Sjis.h"
 
 namespace ui {
 
@@ -54,7 +55,7 @@ std::vector<std::string> TCheckListBox::Items() const {
 
 void TCheckListBox::SetItem(int index, std::string_view text) {
   if (!Handle()) return;
-  std::string s(text);
+  std::string s = sjis::MendCutEnd(text);
   LVITEMA item = {};
   item.iSubItem = 0;
   item.pszText = s.data();
@@ -66,7 +67,7 @@ int TCheckListBox::Add(std::string_view text, bool checked) { return Insert(Coun
 int TCheckListBox::Insert(int index, std::string_view text, bool checked) {
   if (!Handle()) return -1;
   auto updating = Updating(updating_);
-  std::string s(text);
+  std::string s = sjis::MendCutEnd(text);
   LVITEMA item = {};
   item.mask = LVIF_TEXT;
   item.iItem = index;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "ui/base/ErrorHandler.h"
+#include "core/text/Sjis.h"
 
 namespace ui {
 
@@ -73,13 +74,13 @@ void TComboBox::SetItems(const std::vector<std::string>& items) {
 
 int TComboBox::Add(std::string_view text) {
   if (!Handle()) return -1;
-  std::string s(text);
+  std::string s = sjis::MendCutEnd(text);
   return static_cast<int>(SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str())));
 }
 
 int TComboBox::Insert(int index, std::string_view text) {
   if (!Handle()) return -1;
-  std::string s(text);
+  std::string s = sjis::MendCutEnd(text);
   return static_cast<int>(SendMessageA(Handle(), CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(s.c_str())));
 }
 
@@ -89,7 +90,7 @@ void TComboBox::Clear() { if (Handle()) SendMessageA(Handle(), CB_RESETCONTENT, 
 
 int TComboBox::IndexOf(std::string_view text) const {
   if (!Handle()) return -1;
-  std::string s(text);
+  std::string s = sjis::MendCutEnd(text);
   LRESULT r = SendMessageA(Handle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(s.c_str()));
   return r == CB_ERR ? -1 : static_cast<int>(r);
 }

@@ -7,11 +7,13 @@
 #include "core/system/Handles.h"
 #include "core/system/ScopeGuard.h"
 #include "core/text/StringUtils.h"
+#include "core/text/Sjis.h"
 
 namespace ui {
 
 void TEdit::ControlCommand(TCommandEvent& e) {
   if (e.Code == EN_CHANGE) Change();
+  else if (e.Code == EN_MAXTEXT) MaxText();
   TWindow::ControlCommand(e);
 }
 
@@ -38,7 +40,7 @@ void TEdit::SetSel(int start, int length) {
 }
 
 void TEdit::ReplaceSel(std::string_view text) {
-  if (Handle()) SendMessageA(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(std::string(text).c_str()));
+  if (Handle()) SendMessageA(Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(sjis::MendCutEnd(text).c_str()));
 }
 
 // The default handling of WM_SETREDRAW takes the visible style away and gives

@@ -83,6 +83,9 @@ class TEdit : public TWindow {
   virtual void DoEnter();
   virtual void DoExit();
   virtual void Change();
+  // What was typed or pasted did not fit the control's limit: the control
+  // took what fits (EN_MAXTEXT).
+  virtual void MaxText() {}
   // WM_GETDLGCODE: the keys the control asks for on top of its own answer.
   virtual LRESULT GetDlgCode(const MSG* msg, LRESULT code) { (void)msg; return code; }
 

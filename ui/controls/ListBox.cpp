@@ -1,4 +1,5 @@
 #include "ui/controls/ListBox.h"
+#include "core/text/Sjis.h"
 
 namespace ui {
 
@@ -40,7 +41,7 @@ void TListBox::SetItems(const std::vector<std::string>& items) {
 
 int TListBox::Add(std::string_view text) {
   if (!Handle()) return -1;
-  std::string s(text);
+  std::string s = sjis::MendCutEnd(text);
   LRESULT r = SendMessageA(Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
   return r < 0 ? -1 : static_cast<int>(r);
 }
@@ -48,7 +49,7 @@ int TListBox::Add(std::string_view text) {
 int TListBox::Insert(int index, std::string_view text) {
   if (!Handle()) return -1;
   if (Sorted()) return Add(text);
-  std::string s(text);
+  std::string s = sjis::MendCutEnd(text);
   LRESULT r = SendMessageA(Handle(), LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(s.c_str()));
   return r < 0 ? -1 : static_cast<int>(r);
 }
@@ -67,7 +68,7 @@ void TListBox::Clear() { if (Handle()) SendMessageA(Handle(), LB_RESETCONTENT, 0
 
 int TListBox::IndexOf(std::string_view text) const {
   if (!Handle()) return -1;
-  std::string s(text);
+  std::string s = sjis::MendCutEnd(text);
   LRESULT r = SendMessageA(Handle(), LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(s.c_str()));
   return r == LB_ERR ? -1 : static_cast<int>(r);
 }

@@ -1,6 +1,7 @@
 #include "ui/controls/ListView.h"
 
 #include "ui/controls/ImageList.h"
+#include "core/text/Sjis.h"
 
 namespace ui {
 
@@ -61,7 +62,7 @@ void TListView::SetSmallImages(TImageList* images) {
 
 int TListView::AddColumn(std::string_view caption, int width, TAlignment alignment) {
   if (!Handle()) return -1;
-  std::string s(caption);
+  std::string s = sjis::MendCutEnd(caption);
   LVCOLUMNA col = {};
   col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
   col.fmt = alignment == TAlignment::Center ? LVCFMT_CENTER : alignment == TAlignment::Right ? LVCFMT_RIGHT : LVCFMT_LEFT;
@@ -93,7 +94,7 @@ int TListView::AddItem(std::string_view caption, int imageIndex) { return Insert
 
 int TListView::InsertItem(int index, std::string_view caption, int imageIndex) {
   if (!Handle()) return -1;
-  std::string s(caption);
+  std::string s = sjis::MendCutEnd(caption);
   LVITEMA item = {};
   item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
   item.iItem = index;
@@ -120,7 +121,7 @@ std::string TListView::SubItem(int index, int column) const {
 
 void TListView::SetSubItem(int index, int column, std::string_view text) {
   if (!Handle()) return;
-  std::string s(text);
+  std::string s = sjis::MendCutEnd(text);
   LVITEMA item = {};
   item.iSubItem = column;
   item.pszText = s.data();
@@ -163,7 +164,7 @@ void TListView::SetData(int index, std::intptr_t data) {
 
 int TListView::FindCaption(std::string_view text) const {
   if (!Handle()) return -1;
-  std::string s(text);
+  std::string s = sjis::MendCutEnd(text);
   LVFINDINFOA find = {};
   find.flags = LVFI_STRING;
   find.psz = s.c_str();

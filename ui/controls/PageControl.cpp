@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include "core/text/Sjis.h"
 
 namespace ui {
 
@@ -112,7 +113,7 @@ void TPageControl::RebuildTabs() {
   int tab = 0;
   for (TTabSheet* p : pages_) {
     if (!p->tabVisible_) continue;
-    std::string text = p->Caption();
+    std::string text = sjis::MendCutEnd(p->Caption());
     TCITEMA item = {};
     item.mask = TCIF_TEXT;
     item.pszText = text.data();

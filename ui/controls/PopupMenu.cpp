@@ -4,6 +4,7 @@
 
 #include "ui/base/Application.h"
 #include "ui/dialogs/Dialogs.h"
+#include "core/text/Sjis.h"
 
 namespace ui {
 
@@ -65,7 +66,8 @@ struct TMenuInfo {
 
 void FillInfo(TMenuInfo& info, const std::string& caption, const std::string& shortCut, bool line, bool radio,
                      bool checked, bool isDefault, bool enabled, UINT command, HMENU submenu) {
-  info.text = shortCut.empty() ? caption : caption + "\t" + shortCut;
+  // Each part whole: a cut character would swallow the TAB after it.
+  info.text = shortCut.empty() ? sjis::MendCutEnd(caption) : sjis::MendCutEnd(caption) + "\t" + sjis::MendCutEnd(shortCut);
   MENUITEMINFOA& m = info.mii;
   m.cbSize = sizeof m;
   m.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | (line ? 0 : MIIM_STRING);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include "core/text/Sjis.h"
 
 namespace ui {
 
@@ -134,7 +135,7 @@ LRESULT TToolTip::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       auto* info = reinterpret_cast<NMTTDISPINFOA*>(h);
       TTool* t = Find(reinterpret_cast<HWND>(h->idFrom));
       if (t) {
-        t->given = t->provider ? t->provider() : t->text;
+        t->given = sjis::MendCutEnd(t->provider ? t->provider() : t->text);
         info->lpszText = t->given.data();
       } else {
         info->szText[0] = '\0';

@@ -8,6 +8,7 @@
 #include "core/system/ScopeGuard.h"
 
 #include "ui/controls/ImageList.h"
+#include "core/text/Sjis.h"
 
 namespace ui {
 
@@ -64,7 +65,7 @@ std::string TTreeNode::Text() const {
 void TTreeNode::SetText(std::string_view text) {
   HWND tree = tree_->Handle();
   if (!tree || !item_) return;
-  std::string s(text);
+  std::string s = sjis::MendCutEnd(text);
   TVITEMA item = {};
   item.mask = TVIF_TEXT;
   item.hItem = item_;
@@ -245,7 +246,7 @@ TTreeNode* TTreeView::NodeFromHandle(HTREEITEM item) const {
 TTreeNode* TTreeView::InsertItem(HTREEITEM parent, HTREEITEM after, std::string_view text) {
   if (!Handle()) return nullptr;
   auto node = std::unique_ptr<TTreeNode>(new TTreeNode(this));
-  std::string s(text);
+  std::string s = sjis::MendCutEnd(text);
   TVINSERTSTRUCTA ins = {};
   ins.hParent = parent;
   ins.hInsertAfter = after;

@@ -1,4 +1,5 @@
 #include "ui/dialogs/MessageBox.h"
+#include "core/text/Sjis.h"
 
 namespace ui {
 
@@ -15,7 +16,7 @@ int ShowMessageBox(HWND owner, std::string_view text, std::string_view caption, 
     TMessageBoxHandler handler = Handler();
     return handler(request);
   }
-  return MessageBoxA(owner, request.Text.c_str(), request.Caption.c_str(), flags);
+  return MessageBoxA(owner, sjis::MendCutEnd(request.Text).c_str(), sjis::MendCutEnd(request.Caption).c_str(), flags);
 }
 
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler) {

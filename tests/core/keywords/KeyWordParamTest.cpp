@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/keywords/KeyWordX.h"
+#include "core/text/StringUtils.h"
 #include "tests/core/RunSeams.h"
 
 namespace {
@@ -57,6 +58,60 @@ TEST_F(Resolve, TokensTable) {
   };
   for (const Row& r : rows) EXPECT_EQ(ResolveKeyWordPath(r.token, m), r.want) << r.name;
   EXPECT_TRUE(m.GuardList.Empty());
+}
+
+// References that lead back to where they started, of every shape the editor
+// lets a person make: each stops at the keyword met again, which stays as
+// typed, and the circle is named; a keyword whose command names itself (named
+// like its program) is no circle. Icons and folders that lead into a circle
+// end too.
+TEST_F(Resolve, EveryCircleOfReferencesStopsAtTheGuardAndIsNamed) {
+  Put("%.vane",
+      "qa\tType=0\tCommand=qb\r\nqb\tType=0\tCommand=qa\r\n"
+      "self\tType=0\tCommand=self\r\n"
+      "gx\tType=5\tRunMode=1\r\n"
+      "g\tType=5\tRunMode=1\r\n"
+      "ia\tType=0\tCommand=<1>\r\nib\tType=0\tCommand=<0>\r\n"
+      "ha\tType=0\tCommand=hb\\\\x.exe\r\nhb\tType=0\tCommand=ha\\\\y.exe\r\n"
+      "icon\tType=0\tCommand=C:\\\\x.exe\tIcon=gx\tDir=qa\r\n"
+      "sg\tType=5\tSyncIcon=1\tIcon=C:\\\\own.ico\tIIndex=2\r\n");
+  Put("%gx.vane", "inner\tType=5\tRunMode=1\r\n");
+  Put("%gx%inner.vane", "back\tType=0\tCommand=gx\r\n");
+  Put("%g.vane", "k\tType=0\tCommand=g\r\n");
+  // A name only a hand-made file holds: the empty one, whose path is the group's.
+  Put("%sg.vane", "\"\"\tType=5\tSyncIcon=1\r\n");
+  Put("IDList.txt", "1\r\n0=ia\r\n1=ib\r\n");
+  struct Row {
+    const char* name;
+    const char* path;
+    std::string (TKeyWordX::*value)();
+    std::string want;
+    std::string circle;
+  } rows[] = {
+      {"two commands", "qa", &TKeyWordX::GetCommand, "qa", "qa → qb → qa"},
+      {"the other way round", "qb", &TKeyWordX::GetCommand, "qb", "qb → qa → qb"},
+      {"named like its program", "self", &TKeyWordX::GetCommand, "self", ""},
+      {"groups standing for their items", "gx", &TKeyWordX::GetCommand, "gx", "gx → gx/inner → gx/inner/back → gx"},
+      {"the item inside them", "gx/inner/back", &TKeyWordX::GetCommand, "gx",
+       "gx/inner/back → gx → gx/inner → gx/inner/back"},
+      {"an item naming its own group", "g/k", &TKeyWordX::GetCommand, "g", "g/k → g → g/k"},
+      {"the group of that item", "g", &TKeyWordX::GetCommand, "g", "g → g/k → g"},
+      {"identifiers", "ia", &TKeyWordX::GetCommand, "ia", "ia → ib → ia"},
+      {"heads of paths", "ha", &TKeyWordX::GetCommand, "hb\\x.exe", "ha → hb → ha"},
+      {"an icon naming a circle", "icon", &TKeyWordX::GetIcon, "gx", "gx → gx/inner → gx/inner/back → gx"},
+      {"a folder naming a circle", "icon", &TKeyWordX::GetDir, "qa", "qa → qb → qa"},
+      {"a group whose first item is itself", "sg", &TKeyWordX::GetIcon, "C:\\own.ico", ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    m.TakeCycle();
+    std::unique_ptr<TKeyWordX> kw = m.FindKeyWord(r.path);
+    ASSERT_TRUE(kw);
+    EXPECT_EQ(((*kw).*r.value)(), r.want);
+    EXPECT_EQ(m.TakeCycle(), r.circle);
+    EXPECT_TRUE(m.GuardList.Empty());
+  }
+  EXPECT_EQ(m.FindKeyWord("sg")->GetIconIndex(), 2);
 }
 
 // A store error while a command resolves leaves the guard list as it was, so
@@ -215,6 +270,55 @@ TEST_F(Params, GroupMarkerCycleEnds) {
   EXPECT_EQ(kw->ArrayedParam->Items(), (V{"C:\\a.exe", "C:\\a.exe"}));
 }
 
+// Expands what it takes for a name of its own, as the launcher's box expands
+// %NAME% names (%clip% among them), and splits at blanks.
+class TExpandingParser : public IKeywordParser {
+ public:
+  TKeyWordX* ParseByKeyword(TKeyWordX* item, const std::string& text, bool) override {
+    if (!item->ArrayedParam) item->ArrayedParam = std::make_unique<TStringList>();
+    const TStringList tokens = SplitStringEx(text, " ", '"', true);
+    for (std::string token : tokens) {
+      token = sjis::ReplaceAll(token, "%clip%", "(parser's clipboard)", true);
+      token = sjis::ReplaceAll(token, "%%", "%");
+      item->ArrayedParam->Add(token);
+    }
+    return item;
+  }
+};
+
+// The clipboard's text arrives as it stands, one parameter, whatever it holds;
+// typed parameters and stored text around the placeholders keep their places.
+TEST_F(Params, ClipboardTextIsOneParameterAsItStands) {
+  struct Row {
+    const char* name;
+    std::string clip;
+    std::string param;
+    V typed;
+    V want;
+  } rows[] = {
+      {"a word", "simple", "%clip%", {}, {"simple"}},
+      {"typed words go where placeholders say", "simple", "%clip%", {"x"}, {"simple"}},
+      {"blanks", "two words", "%clip%", {}, {"\"two words\""}},
+      {"Japanese", "日本語 の 文", "%clip%", {}, {"\"日本語 の 文\""}},
+      {"placeholders in the clipboard", "%1 %* %% %clip%", "%clip%", {"a"}, {"\"%1 %* %% %clip%\""}},
+      {"a TAB stays inside", "a\tb", "%clip%", {}, {"\"a\tb\""}},
+      {"quoted already", "\"c d\"", "%clip%", {}, {"\"c d\""}},
+      {"among stored words", "c d", "-f %clip% %1 100%%", {"t u"}, {"-f", "\"c d\"", "t u", "100%"}},
+      {"literal placeholder", "x", "%%1 %1", {"a"}, {"%1", "a"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    clipboard.text = r.clip;
+    TExpandingParser parser;
+    auto kw = Item("k", {{"Command", "C:\\tool.exe"}, {"Param", r.param}});
+    kw->Parser = &parser;
+    Run(*kw, r.typed);
+    ASSERT_EQ(shell.starts.size(), 1u);
+    EXPECT_EQ(kw->ArrayedParam->Items(), r.want);
+    shell.starts.clear();
+  }
+}
+
 TEST_F(Params, ParserSplitsTheStoredParameters) {
   TSplitParser parser;
   auto kw = Item("k", {{"Param", "-n %1"}});
@@ -226,7 +330,9 @@ TEST_F(Params, ParserSplitsTheStoredParameters) {
   std::string line = "tool";
   kw->ProcessParam(d, line, "");
   ASSERT_EQ(parser.calls.size(), 1u);
-  EXPECT_EQ(parser.calls[0].text, "-n %1");
+  // The placeholder waits out the parse behind a marker of its own.
+  EXPECT_EQ(parser.calls[0].text.rfind("-n ", 0), 0u);
+  EXPECT_EQ(parser.calls[0].text.find('%'), std::string::npos);
   EXPECT_TRUE(parser.calls[0].paramMode);
   EXPECT_EQ(kw->ArrayedParam->Items(), (V{"-n", "foo bar"}));
   EXPECT_EQ(d.ReadString("FParam", ""), "-n\tfoo bar");

@@ -143,6 +143,42 @@ TEST_F(Exec, LongParameterTextUsesShortForms) {
   EXPECT_EQ(OnlyStart().params, "\"" + folder + "\" " + params[1]);
 }
 
+// A line longer than a process can be started with is never started cut: the
+// user gets the failed-start box that names parameters too long. Characters
+// count, not bytes: a Japanese character is one.
+TEST_F(Exec, ACommandLineBeyondTheLimitIsNeverStarted) {
+  const std::string tool = File("tool.exe");
+  const size_t room = 32766 - (tool.size() + 3);  // the file in quotes and a blank
+  std::string japanese;
+  for (size_t i = 0; i < room; ++i) japanese += "表";
+  struct Row {
+    const char* name;
+    std::string param;
+    bool starts;
+  } rows[] = {
+      {"at the limit", std::string(room, 'x'), true},
+      {"one over", std::string(room + 1, 'x'), false},
+      {"double-byte at the limit", japanese, true},
+      {"double-byte one over", japanese + "表", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    shell.starts.clear();
+    boxes.shown.clear();
+    auto kw = Item("t", {{"Command", tool}});
+    Run(*kw, {r.param});
+    EXPECT_EQ(shell.starts.size(), r.starts ? 1u : 0u);
+    if (r.starts) {
+      EXPECT_TRUE(boxes.shown.empty());
+    } else {
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_EQ(boxes.shown[0].text,
+                kFailed + tool + "\r\n\r\n※考えられる主な原因\r\n     ・適切な実行ファイルでない\r\n     ・パラメータが長すぎる");
+      EXPECT_EQ(boxes.shown[0].caption, kRunCaption);
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Several commands at once
 
@@ -359,7 +395,12 @@ TEST_F(Exec, FailureReports) {
       {"report only", "FileOpenMode=2\r\n", readme, {}, {false}, kNoAssociation, {readme}},
       {"a mode with no meaning is the default: open with", "FileOpenMode=3\r\n", readme, {}, {false, true}, "",
        {readme, "RUNDLL32.exe"}, "Shell32.dll,OpenAs_RunDLL " + readme},
+      {"keywords in a circle", "", "qa", {}, {false}, "キーワードの参照が循環しています: qa → qb → qa", {"qa"}},
+      {"a keyword named like its missing program", "", "self", {}, {false}, kMissing, {"self"}},
   };
+  Item("qa", {{"Command", "qb"}});
+  Item("qb", {{"Command", "qa"}});
+  Item("self", {{"Command", "self"}});
   for (const Row& r : rows) {
     Options(r.options);
     shell.starts.clear();
@@ -610,10 +651,15 @@ TEST_F(Exec, TemporaryItems) {
       {"folder", dir + "\\", dir + "\\", dir + "\\", dir + "\\", ""},
       {"drive root", "C:\\", "C:\\", "C:\\", "C:\\", ""},
       {"pattern", dir + "\\*.txt", dir + "\\*.txt", m.IconFolder + "\\WildCard.ico", dir, "ワイルドカード", true},
+      // The text was expanded where it was typed: a name with "%" in it stays.
+      {"file name holding a name", File("dir\\%ENV.QV_TEMP_NAME%.txt"), dir + "\\%ENV.QV_TEMP_NAME%.txt",
+       dir + "\\%ENV.QV_TEMP_NAME%.txt", dir, ""},
   };
+  SetEnvironmentVariableA("QV_TEMP_NAME", "expanded");
   for (const Row& r : rows) {
     auto t = m.CreateTemp("typed", r.text);
     EXPECT_EQ(t->GetType(), kTypeTemp) << r.name;
+    EXPECT_EQ(t->GetCommand(), r.command) << r.name;
     EXPECT_EQ(t->Name, "typed") << r.name;
     EXPECT_EQ(t->Data()->ReadString("Command", ""), r.command) << r.name;
     EXPECT_EQ(t->Data()->ReadString("Icon", ""), r.icon) << r.name;

@@ -83,6 +83,28 @@ TEST(SjisPositions, CharacterAndByteOffsetsConvert) {
   EXPECT_EQ(sjis::CharCount("a\x82"), 2u);
 }
 
+// Only a lead byte that is the text's last character is a cut one; the
+// character stands in its place, so the text keeps its character count.
+TEST(SjisCutEnd, ALoneLeadByteAtTheEndBecomesOneCharacter) {
+  const struct {
+    const char* name;
+    std::string text, mended;
+  } rows[] = {
+      {"cut at the end", "bad\x83", "bad・"},
+      {"only the cut byte", "\x83", "・"},
+      {"whole character at the end", "a" + kSo, "a" + kSo},
+      {"lead byte as a trail byte", "\x83\x83", "\x83\x83"},
+      {"trail byte 0x5C before a cut one", kSo + "\x95", kSo + "・"},
+      {"lead byte inside", "\x83" "a", "\x83" "a"},
+      {"empty", "", ""},
+      {"plain", "abc", "abc"},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(sjis::MendCutEnd(r.text), r.mended) << r.name;
+    EXPECT_EQ(sjis::CharCount(sjis::MendCutEnd(r.text)), sjis::CharCount(r.text)) << r.name;
+  }
+}
+
 TEST(SjisLines, SplitAtEveryKindOfBreak) {
   using V = std::vector<std::string>;
   EXPECT_EQ(sjis::SplitLines("a\r\nb\rc\nd"), (V{"a", "b", "c", "d"}));
