@@ -7,4 +7,7 @@ if [ -n "${CTEST_RESOURCE_GROUP_0_DESKTOP:-}" ] && [ -n "${QV_DESKTOPS_DIR:-}" ]
   id=${id%%,*}
   . "$QV_DESKTOPS_DIR/$id/env" || exit 1
 fi
+# Without address randomization (see QV_NO_ASLR in wine-env.sh) where the
+# system allows it.
+if setarch -R true 2>/dev/null; then exec setarch -R wine "$@"; fi
 exec wine "$@"

@@ -15,6 +15,15 @@ qv_wine_env() {
   HOME="$QV_WINE_HOME" LC_ALL=ja_JP.UTF-8 LOCPATH="$QV_LOCPATH" "$@"
 }
 
+# A prefix that runs a command without address randomization, where the system
+# allows it. Debian's wine64 comes without Wine's preloader, which would keep
+# the low addresses Wine needs free: about one start in 1,600 the loader's heap,
+# placed at random above the loader, takes the page of the shared user data,
+# and wine ends at once with 1 and (WINEDEBUG=-all) without a word. Unrandomized,
+# the heap starts far below that page. Processes that Wine starts inherit it.
+QV_NO_ASLR=""
+setarch -R true 2>/dev/null && QV_NO_ASLR="setarch -R"
+
 # Starts Xvfb with the screen size $1 (default 1280x1024) on a free display
 # number that Xvfb picks and locks itself (-displayfd), so servers started at
 # the same time never pick the same one; it writes the number once it answers.
@@ -56,11 +65,11 @@ qv_start_desktop() {
     echo "$xvfb_pid" >"$dir/xvfb.pid"
     printf "export WINEPREFIX='%s' HOME='%s' DISPLAY='%s'\n" "$WINEPREFIX" "$QV_WINE_HOME" "$DISPLAY" >"$dir/env"
     qv_wine_env wineserver -p </dev/null >/dev/null 2>&1
-    qv_wine_env wine wineboot </dev/null >/dev/null 2>&1
+    qv_wine_env $QV_NO_ASLR wine wineboot </dev/null >/dev/null 2>&1
     # Its first window starts Wine's desktop process; the file it then creates
     # is named by its Windows path on drive Z:.
     local ready="$dir/keepalive.ready"
-    qv_wine_env wine "$keepalive" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 &
+    qv_wine_env $QV_NO_ASLR wine "$keepalive" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 &
     for _ in $(seq 300); do [ -f "$ready" ] && exit 0; sleep 0.1; done
     exit 1
   )
