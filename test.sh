@@ -18,8 +18,10 @@ done
 
 # Desktops: one (number 0) for ctest itself and the tests that hold no lock,
 # and N more that ctest hands out, one test at a time each (tests/CMakeLists.txt).
-# N: QV_DESKTOPS, else one for two cores within 1.5 GB of free memory each, at
-# most 4, and never more than the tests run at once (-j).
+# N: QV_DESKTOPS, else three for four cores (the tests mostly wait on windows;
+# with one a core, tests that time real input failed now and then on a busy
+# machine) and 1 GB of free memory each (a desktop with its test took about
+# 0.3 GB), never more than the tests run at once (-j).
 parallel=$jobs
 prev=""
 for a in "$@"; do
@@ -33,10 +35,9 @@ done
 if [ -n "${QV_DESKTOPS:-}" ]; then
   desktops=$QV_DESKTOPS
 else
-  free_mb=$(awk '/^MemAvailable:/ { print int($2 / 1024) }' /proc/meminfo)
-  desktops=$((jobs / 2))
-  [ $((free_mb * 2 / 3 / 1024)) -lt "$desktops" ] && desktops=$((free_mb * 2 / 3 / 1024))
-  [ "$desktops" -gt 4 ] && desktops=4
+  free_gb=$(awk '/^MemAvailable:/ { print int($2 / 1048576) }' /proc/meminfo)
+  desktops=$((jobs * 3 / 4))
+  [ "$free_gb" -lt "$desktops" ] && desktops=$free_gb
 fi
 [ "$desktops" -gt "$parallel" ] && desktops=$parallel
 [ "$desktops" -lt 1 ] && desktops=1
