@@ -69,13 +69,6 @@ configure "$QV_BUILD/win" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cm
 configure "$QV_BUILD/host" -DCMAKE_CXX_COMPILER=g++
 configure "$QV_BUILD/fuzz" -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON
 
-# One ctest run covers every configuration.
-cat > "$QV_BUILD/CTestTestfile.cmake" <<'CT'
-subdirs("host")
-subdirs("fuzz")
-subdirs("win")
-CT
-
 jobs=$(nproc)
 cmake --build "$QV_BUILD/win" -j"$jobs"
 cmake --build "$QV_BUILD/host" -j"$jobs"

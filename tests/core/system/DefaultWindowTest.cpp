@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/system/AppEvents.h"
 #include "core/expand/ExpandEnvStrings.h"
 #include "core/files/FileIO.h"
@@ -88,15 +91,40 @@ class DefaultWindow : public ::testing::Test {
     ToTop(form);
     ToTop(foreign.b);
   }
-  // The search with the windows arranged again just before it. Every window
-  // the test makes is this process's: a window of another process in the
-  // answer is one that Wine's desktop (its tray window, say) moved in between
-  // meanwhile, so the arrangement is made again and the search repeated.
+  // True while the test's windows stand in the arranged order (windows of
+  // other processes may lie in between).
+  bool StillArranged() const {
+    const HWND order[] = {foreign.b, form, appWindow, foreign.a};
+    size_t next = 0;
+    for (HWND w = GetTopWindow(nullptr); w && next < std::size(order); w = GetWindow(w, GW_HWNDNEXT)) {
+      if (w == order[next]) ++next;
+      else if (std::find(std::begin(order), std::end(order), w) != std::end(order)) return false;
+    }
+    return next == std::size(order);
+  }
+  // A search (or what rests on one) with the windows arranged just before
+  // it, made again while the arrangement did not hold through it: on a busy
+  // machine Wine may handle the X focus events of the foreign windows' first
+  // showing only now, and raises them over the program's window.
+  template <class Search>
+  auto Arranged(Search search) {
+    decltype(search()) found{};
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      Arrange();
+      found = search();
+      if (StillArranged()) break;
+      Sleep(200);
+    }
+    return found;
+  }
+  // The search with the windows arranged. Every window the test makes is this
+  // process's: a window of another process in the answer is one that Wine's
+  // desktop (its tray window, say) moved in between meanwhile, so the
+  // arrangement is made again and the search repeated.
   HWND FindArranged(const TStringList* ignore) {
     HWND found = nullptr;
     for (int attempt = 0; attempt < 5; ++attempt) {
-      Arrange();
-      found = FindDefaultWindowIn(ignore);
+      found = Arranged([&] { return FindDefaultWindowIn(ignore); });
       DWORD process = 0;
       if (!found || (GetWindowThreadProcessId(found, &process) && process == GetCurrentProcessId())) break;
       Sleep(200);
@@ -120,23 +148,24 @@ TEST_F(DefaultWindow, FirstCandidateIsTheWindowBehindTheProgram) {
 }
 
 TEST_F(DefaultWindow, MissingIgnoreFileIsCreatedWithTheLauncherLines) {
-  EXPECT_EQ(FindDefaultWindow(), foreign.a);
+  EXPECT_EQ(Arranged([] { return FindDefaultWindow(); }), foreign.a);
   EXPECT_EQ(ReadTextFile(dir / "Ignore.txt"), "TZMRTMain\r\nquorvanemain\r\n");
 }
 
 TEST_F(DefaultWindow, BlankIgnoreLineSkipsNoWindowWithoutCaption) {
   WriteIgnore("\r\nClass:QvForeignB\r\n");
-  EXPECT_EQ(FindDefaultWindow(), foreign.a);
+  EXPECT_EQ(Arranged([] { return FindDefaultWindow(); }), foreign.a);
 }
 
 TEST_F(DefaultWindow, ActiveNamesDescribeTheUsersWindow) {
   const std::string exe = ProgramFileName();
-  EXPECT_EQ(ExpandEnvStringsText("%ActiveTitle%|%ActiveClass%|%ActiveExe%"),
+  auto expand = [&](const char* text) { return Arranged([&] { return ExpandEnvStringsText(text); }); };
+  EXPECT_EQ(expand("%ActiveTitle%|%ActiveClass%|%ActiveExe%"),
             "%ActiveTitle%|QvForeignA|" + exe);  // A's empty caption leaves the name
   WriteIgnore("class:qvforeigna\r\n");
-  EXPECT_EQ(ExpandEnvStringsText("%activetitle%|%ActiveClass%|%ActiveExe%"), "外部B|QvForeignB|" + exe);
+  EXPECT_EQ(expand("%activetitle%|%ActiveClass%|%ActiveExe%"), "外部B|QvForeignB|" + exe);
   WriteIgnore("Class:QvForeignA\r\nClass:QvForeignB\r\n");
-  EXPECT_EQ(ExpandEnvStringsText("[%ActiveTitle%]"), "[%ActiveTitle%]");
+  EXPECT_EQ(expand("[%ActiveTitle%]"), "[%ActiveTitle%]");
 }
 
 }  // namespace
