@@ -809,9 +809,9 @@ TEST_F(EditorDataSafety, AHotKeyMovedInTheSettingsWindowIsSavedOntoTheManagersSa
       << "the first row is not selected";
   HWND down = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (down = FindChild(window, "↓")) && IsWindowEnabled(down); }));
-  ClickOn(down);
-  Settle(window);
-  ASSERT_TRUE(WaitFor([&] { return SendMessageA(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED) == 1; }))
+  // A click lost while the window settles is given again; a second click on
+  // the last row finds ↓ disabled.
+  ASSERT_TRUE(ClickUntil(down, {8, 8}, [&] { return SendMessageA(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED) == 1; }))
       << "the row did not move";
   ClickOn(FindChild(window, "OK"));
   ASSERT_TRUE(Ended(settings)) << Describe(GetForegroundWindow());
