@@ -213,7 +213,9 @@ TEST_F(LauncherJourney, ThePictureShowsTheIconAtTheStoredPositionOfTheFile) {
       const COLORREF colour = IconCentre(icon, RGB(255, 255, 255));
       DestroyIcon(icon);
       for (const Case& other : cases) {
-        if (other.file == *file) ASSERT_NE(other.expected, colour) << "the file's icons differ at the centre";
+        if (other.file == *file) {
+          ASSERT_NE(other.expected, colour) << "the file's icons differ at the centre";
+        }
       }
       cases.push_back({(file == &program ? "exe" : "dll") + std::to_string(index), *file, index, colour});
       std::string escaped = *file;

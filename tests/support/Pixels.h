@@ -25,6 +25,18 @@ inline COLORREF IconCentre(HICON icon, COLORREF back) {
   return c;
 }
 
+// A 32-bit bitmap whose rows run from the top, as the pixels are read
+// (0x00RRGGBB each, at *bits).
+inline HBITMAP TopDownBitmap(HDC dc, int w, int h, void** bits) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  return CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
 // The screen's pixels in an area, row by row (0x00RRGGBB each); empty for an
 // empty area.
 inline std::vector<DWORD> ScreenPixels(const RECT& area) {
@@ -32,14 +44,8 @@ inline std::vector<DWORD> ScreenPixels(const RECT& area) {
   if (w <= 0 || h <= 0) return {};
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = TopDownBitmap(dc, w, h, &bits);
   std::vector<DWORD> pixels;
   if (bitmap) {
     HGDIOBJ old = SelectObject(dc, bitmap);

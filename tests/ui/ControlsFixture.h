@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Pixels.h"
 #include "tests/ui/UiFixture.h"
 #include "core/system/Handles.h"
 #include "ui/base/Form.h"
@@ -113,15 +114,9 @@ struct TSnapshot {
     GetClientRect(w, &r);
     Width = r.right;
     Height = r.bottom;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = Width;
-    bi.bmiHeader.biHeight = -Height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
     HDC screen = GetDC(nullptr);
-    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bmp = TopDownBitmap(screen, Width, Height, &bits);
     HDC dc = CreateCompatibleDC(screen);
     HGDIOBJ old = SelectObject(dc, bmp);
     RECT all = {0, 0, Width, Height};

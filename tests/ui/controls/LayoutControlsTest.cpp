@@ -69,7 +69,9 @@ TEST_F(LayoutControlsTest, EveryKindIsMadeFromARow) {
     ASSERT_NE(h, nullptr);
     EXPECT_TRUE(GetWindowLongA(h, GWL_STYLE) & WS_CHILD);
     ids.insert(GetDlgCtrlID(h));
-    if (std::string(row.Name) != "Spin") EXPECT_EQ(ui::WindowText(h), row.Caption);
+    if (std::string(row.Name) != "Spin") {
+      EXPECT_EQ(ui::WindowText(h), row.Caption);
+    }
   }
   EXPECT_EQ(ids.size(), std::size(kRows)) << "every control has an id of its own";
   EXPECT_EQ(GetParent(form.Control("InGroup").Handle()), form.Control("Group").Handle());
