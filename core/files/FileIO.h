@@ -20,7 +20,9 @@ bool WriteFileReplacing(const std::string& path, const std::string& data);
 // writes every one before it replaces any: WriteTemporary writes data beside
 // path (creating missing folders) and names the file in temporary;
 // ReplaceWithTemporary puts it in path's place. On failure each leaves path as
-// it was; a temporary that is not used goes with DeleteFileAt.
+// it was; a temporary that is not used goes with DeleteFileAt. A replace that
+// a reader of path keeps out is tried again for up to kReplaceWaitMs.
+inline constexpr unsigned long kReplaceWaitMs = 1000;
 bool WriteTemporary(const std::string& path, const std::string& data, std::string& temporary);
 bool ReplaceWithTemporary(const std::string& temporary, const std::string& path);
 

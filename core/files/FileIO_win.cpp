@@ -70,9 +70,17 @@ bool WriteTemporary(const std::string& path, const std::string& data, std::strin
 }
 
 bool ReplaceWithTemporary(const std::string& temporary, const std::string& path) {
-  if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileA(temporary.c_str());
-    return false;
+  // A reader holding the file, however it shares it (another program taking
+  // a save, a virus scanner), keeps the replace out for a moment: wait for it,
+  // a bounded time, before the save counts as failed.
+  const DWORD start = GetTickCount();
+  while (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || GetTickCount() - start > kReplaceWaitMs) {
+      DeleteFileA(temporary.c_str());
+      return false;
+    }
+    Sleep(5);
   }
   RemoveStaleTemporaries(path);
   return true;

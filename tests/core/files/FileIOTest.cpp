@@ -47,6 +47,26 @@ TEST(SafeReplace, FailedReplaceKeepsOldFileWhole) {
   EXPECT_EQ(CountFiles(dir.path()), 1);
 }
 
+// Another program reading the file (as each program reads a group file that
+// another saved) holds it a moment; the replace waits for it. A holder that
+// never lets go makes the save fail with the old file whole.
+TEST(SafeReplace, WaitsForAReaderThatHoldsTheFileAMoment) {
+  TempDir dir;
+  const std::string file = dir / "read.txt";
+  WriteTextFile(file, "old contents");
+  HANDLE reader = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  std::thread done([reader] {
+    Sleep(150);
+    CloseHandle(reader);
+  });
+  EXPECT_TRUE(fileio::WriteFileReplacing(file, "new"));
+  done.join();
+  EXPECT_EQ(ReadTextFile(file), "new");
+  EXPECT_EQ(CountFiles(dir.path()), 1);
+}
+
 TEST(SafeReplace, CreatesMissingFolders) {
   TempDir dir;
   const std::string file = dir / "a\\表\\ソ\\x.txt";
