@@ -168,30 +168,53 @@ std::string BuildItemLine(std::string_view name, const TStringList& dataLines) {
 
 namespace {
 
-// Eight bytes at a time, each word mixed in by a multiply and a shift; the
-// whole is mixed once more at the end.
+// Eight bytes at a time, each word mixed in by a multiply and a shift, in
+// two lanes so that the two multiplies of a 16-byte step overlap; the whole
+// is mixed once more at the end. A text's size goes in before its bytes, so
+// its last few bytes may be read as one word however they lie.
 struct THasher {
-  unsigned long long h = 0x243F6A8885A308D3ull;
-  void Word(unsigned long long w) {
+  unsigned long long a = 0x243F6A8885A308D3ull, b = 0x13198A2E03707344ull;
+  static unsigned long long Mix(unsigned long long h, unsigned long long w) {
     h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
+    return h ^ (h >> 29);
   }
+  static unsigned long long Load8(const char* p) {
+    unsigned long long w;
+    std::memcpy(&w, p, 8);
+    return w;
+  }
+  static unsigned long long Load4(const char* p) {
+    unsigned int w;
+    std::memcpy(&w, p, 4);
+    return w;
+  }
+  void Word(unsigned long long w) { a = Mix(a, w); }
   void Add(std::string_view bytes) {
-    Word(bytes.size());
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-      unsigned long long w;
-      std::memcpy(&w, bytes.data() + i, 8);
-      Word(w);
+    const char* p = bytes.data();
+    const size_t size = bytes.size();
+    size_t n = size;
+    a = Mix(a, size);
+    for (; n >= 16; p += 16, n -= 16) {
+      a = Mix(a, Load8(p));
+      b = Mix(b, Load8(p + 8));
     }
-    if (i < bytes.size()) {
-      unsigned long long w = 0;
-      for (; i < bytes.size(); ++i) w = (w << 8) | static_cast<unsigned char>(bytes[i]);
-      Word(w);
+    if (n >= 8) {
+      a = Mix(a, Load8(p));
+      p += 8;
+      n -= 8;
     }
+    if (n == 0) return;
+    // The last n bytes (1 to 7): as the end of the text's last eight bytes
+    // when it has eight, else whole in one word.
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
+    unsigned long long w;
+    if (size >= 8) w = Load8(p + n - 8);
+    else if (n >= 4) w = Load4(p) | (static_cast<unsigned long long>(Load4(p + n - 4)) << 32);
+    else w = u[0] | (static_cast<unsigned long long>(u[n / 2]) << 8) | (static_cast<unsigned long long>(u[n - 1]) << 16);
+    b = Mix(b, w);
   }
   unsigned long long Done() const {
-    unsigned long long x = h;
+    unsigned long long x = a ^ ((b * 0xC2B2AE3D27D4EB4Full) >> 7 | (b * 0xC2B2AE3D27D4EB4Full) << 57);
     x ^= x >> 31;
     x *= 0x7FB5D329728EA185ull;
     x ^= x >> 27;
@@ -249,22 +272,40 @@ bool NameOfLine(std::string_view line, std::string_view& name, std::string& quot
 
 }  // namespace
 
+void CutLines(std::string_view text, size_t start, size_t end, std::vector<std::pair<size_t, size_t>>& lines) {
+  while (start < end) {
+    const size_t lineEnd = std::min(NextLineBreak(text, start), end);
+    lines.emplace_back(start, lineEnd - start);
+    start = lineEnd < text.size() && text[lineEnd] == '\r' && lineEnd + 1 < text.size() && text[lineEnd + 1] == '\n'
+                ? lineEnd + 2
+                : lineEnd + 1;
+  }
+}
+
 TGroupText::TGroupText(std::string text) : text_(std::move(text)) {
+  lines_.reserve(text_.size() / 64 + 1);
+  CutLines(text_, 0, text_.size(), lines_);
+  KeepItemLines();
+}
+
+TGroupText::TGroupText(std::string text, std::vector<std::pair<size_t, size_t>> lines)
+    : text_(std::move(text)), lines_(std::move(lines)) {
+  KeepItemLines();
+}
+
+void TGroupText::KeepItemLines() {
   const std::string_view t = text_;
-  const size_t guess = t.size() / 64 + 1;
-  names_.reserve(guess);
-  lines_.reserve(guess);
+  names_.reserve(lines_.size());
   std::string_view name;
   std::string quoted;
   bool inQuotes = false;
-  for (size_t start = 0; start < t.size();) {
-    const size_t end = NextLineBreak(t, start);
-    if (NameOfLine(t.substr(start, end - start), name, quoted, inQuotes)) {
-      names_.push_back(inQuotes ? std::string_view(quoted_.emplace_back(quoted)) : name);
-      lines_.emplace_back(start, end - start);
-    }
-    start = end < t.size() && t[end] == '\r' && end + 1 < t.size() && t[end + 1] == '\n' ? end + 2 : end + 1;
+  size_t kept = 0;
+  for (const auto& [start, length] : lines_) {
+    if (!NameOfLine(t.substr(start, length), name, quoted, inQuotes)) continue;
+    names_.push_back(inQuotes ? std::string_view(quoted_.emplace_back(quoted)) : name);
+    lines_[kept++] = {start, length};
   }
+  lines_.resize(kept);
 }
 
 std::string_view TGroupText::Line(int i) const {

@@ -102,6 +102,9 @@ class TGroupText {
  public:
   TGroupText() = default;
   explicit TGroupText(std::string text);
+  // The same for a text whose lines are known: where each starts and how long
+  // it is, as CutLines cuts them.
+  TGroupText(std::string text, std::vector<std::pair<size_t, size_t>> lines);
   TGroupText(const TGroupText&) = delete;
   TGroupText& operator=(const TGroupText&) = delete;
   int Count() const { return static_cast<int>(lines_.size()); }
@@ -114,6 +117,9 @@ class TGroupText {
   int Find(std::string_view name) const;
 
  private:
+  // Names the lines that hold an item and drops the others.
+  void KeepItemLines();
+
   std::string text_;
   std::vector<std::string_view> names_;  // into text_, or into quoted_ for a name in quotes
   std::deque<std::string> quoted_;
@@ -122,6 +128,9 @@ class TGroupText {
   mutable std::vector<std::pair<std::string, int>> index_;
   mutable int looks_ = 0;
 };
+// The lines of text[start, end) as a read cuts them (at CR LF, CR or LF),
+// each appended as its start and length. end is the text's end or a line break.
+void CutLines(std::string_view text, size_t start, size_t end, std::vector<std::pair<size_t, size_t>>& lines);
 // A whole group file into a group list (lines of fewer than two fields are
 // dropped), and back (entries without data are not written). Lines end with CR
 // LF when written; CR LF, CR or LF end a line when read.
