@@ -336,6 +336,15 @@ int TGroupText::Find(std::string_view name) const {
   return it != index_.end() && it->first == key ? it->second : -1;
 }
 
+std::string TGroupText::TakeText() {
+  names_.clear();
+  quoted_.clear();
+  lines_.clear();
+  index_.clear();
+  looks_ = 0;
+  return std::move(text_);
+}
+
 void ParseGroupText(std::string_view text, TKeyWordGroupList& out) {
   for (const std::string& line : sjis::SplitLines(text)) {
     std::vector<std::string> fields = SplitItemLine(line);

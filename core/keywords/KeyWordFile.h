@@ -115,6 +115,8 @@ class TGroupText {
   TStringList Data(int i) const;
   // The line of a name, case ignored (the first of two); -1 when absent.
   int Find(std::string_view name) const;
+  // Hands the text over (its room with it) and is left without lines.
+  std::string TakeText();
 
  private:
   // Names the lines that hold an item and drops the others.

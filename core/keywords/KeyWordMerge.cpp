@@ -75,6 +75,43 @@ std::vector<unsigned long long> DataHashes(const TKeyWordGroupList& list) {
   return hashes;
 }
 
+namespace {
+
+// Where the data of an item of mine that is line j of file comes from: the
+// file's line when mine did not change it, mine's when the file's line is
+// still the one mine read (sameLine: known to be), else both merged key by key.
+void TakeDataFrom(TMergedItem& item, const TKeyWordEntry& e, unsigned long long ours, const TGroupText& file, int j,
+                  bool sameLine, TGroupFiles& files) {
+  const TKeyWordOrigin& was = *e.Origin;
+  item.Text = &file;
+  item.Line = j;
+  item.FileLine = sameLine ? was.Line : kwfile::LineHash(file.Line(j));
+  item.FileData = was.Data;
+  const bool mineChanged = ours != was.Data;
+  const bool theirsChanged = item.FileLine != was.Line;
+  if (theirsChanged) item.FileData = 0;
+  if (!mineChanged && !item.MineName) {
+    item.Data = TMergedItem::TData::File;
+    item.EndData = item.FileData;
+  } else if (!mineChanged) {
+    item.Data = TMergedItem::TData::Lines;
+    item.Lines = file.Data(j);
+    item.FileData = item.EndData = kwfile::DataHash(item.Lines);
+  } else if (!theirsChanged) {
+    item.Data = TMergedItem::TData::Mine;
+    item.EndData = ours;
+  } else {
+    const TStringList theirs = file.Data(j);
+    const TGroupText* base = files.Base(was.Group);
+    const int b = base ? base->Find(was.Name) : -1;
+    item.Data = TMergedItem::TData::Lines;
+    item.Lines = MergeLines(theirs, b < 0 ? theirs : base->Data(b), LinesOf(e));
+    item.FileData = kwfile::DataHash(theirs);
+  }
+}
+
+}  // namespace
+
 std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::optional<std::string>& origin,
                                     const TGroupText& now, TGroupFiles& files,
                                     const std::vector<unsigned long long>* mineData) {
@@ -93,6 +130,25 @@ std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::op
   // Nobody else wrote the file: every line is as this program read or wrote it.
   const bool nowIsBase = origin && files.NowIsBase(*origin);
 
+  // The common case: every entry is the item of the file's line at its own
+  // place, under the name it had there, and nothing was removed here (the
+  // base holds as many). Each entry then is its line, as the aligner below
+  // would find, and the file's order is the order.
+  bool inPlace = origin && m == n && files.BaseCount(*origin) == n;
+  for (int i = 0; inPlace && i < m; ++i) {
+    const TKeyWordEntry& e = entry(i);
+    inPlace = e.Data && e.Origin && !e.Placed && e.Name == e.Origin->Name && now.Name(i) == e.Origin->Name && ofHere(e);
+  }
+  if (inPlace) {
+    std::vector<TMergedItem> out(static_cast<size_t>(m));
+    for (int i = 0; i < m; ++i) {
+      TMergedItem& item = out[static_cast<size_t>(i)];
+      item.Mine = i;
+      TakeDataFrom(item, entry(i), (*mineData)[static_cast<size_t>(i)], now, i, nowIsBase, files);
+    }
+    return out;
+  }
+
   // Which item of the files each entry of mine is.
   std::vector<TKind> kind(static_cast<size_t>(m), TKind::Gone);
   std::vector<int> at(static_cast<size_t>(m), -1);
@@ -100,66 +156,40 @@ std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::op
   std::vector<int> claimedBy(static_cast<size_t>(n), -1);
   std::vector<char> here(static_cast<size_t>(m), 0);
   int fromHereCount = 0;
+  for (int i = 0; i < m; ++i) {
+    const TKeyWordEntry& e = entry(i);
+    if (!e.Origin || !origin || !ofHere(e)) continue;
+    here[static_cast<size_t>(i)] = 1;
+    ++fromHereCount;
+  }
   auto fromHere = [&](int i) { return here[static_cast<size_t>(i)] != 0; };
-
-  // The common case: every entry is the item of the file's line at its own
-  // place, under the name it had there, and nothing was removed here (the
-  // base holds as many). Each entry then is its line, as the aligner would find.
-  bool inPlace = origin && m == n && files.BaseCount(*origin) == n;
-  for (int i = 0; inPlace && i < m; ++i) {
+  TAligner aligner(now, claimedBy);
+  for (int i = 0; i < m; ++i) {
     const TKeyWordEntry& e = entry(i);
-    inPlace = e.Data && e.Origin && !e.Placed && e.Name == e.Origin->Name && now.Name(i) == e.Origin->Name && ofHere(e);
-  }
-  if (inPlace) {
-    std::fill(here.begin(), here.end(), 1);
-    fromHereCount = m;
-    for (int i = 0; i < m; ++i) {
+    if (!e.Data) continue;  // never written
+    if (fromHere(i)) {
+      const int j = aligner.Find(e.Origin->Name, !e.Placed);
+      if (j < 0) continue;
+      claimedBy[static_cast<size_t>(j)] = i;
       kind[static_cast<size_t>(i)] = TKind::Same;
-      at[static_cast<size_t>(i)] = claimedBy[static_cast<size_t>(i)] = i;
+      at[static_cast<size_t>(i)] = j;
       source[static_cast<size_t>(i)] = &now;
-    }
-  } else {
-    for (int i = 0; i < m; ++i) {
-      const TKeyWordEntry& e = entry(i);
-      if (!e.Origin || !origin || !ofHere(e)) continue;
-      here[static_cast<size_t>(i)] = 1;
-      ++fromHereCount;
-    }
-    TAligner aligner(now, claimedBy);
-    for (int i = 0; i < m; ++i) {
-      const TKeyWordEntry& e = entry(i);
-      if (!e.Data) continue;  // never written
-      if (fromHere(i)) {
-        const int j = aligner.Find(e.Origin->Name, !e.Placed);
-        if (j < 0) continue;
-        claimedBy[static_cast<size_t>(j)] = i;
-        kind[static_cast<size_t>(i)] = TKind::Same;
-        at[static_cast<size_t>(i)] = j;
-        source[static_cast<size_t>(i)] = &now;
-      } else if (e.Origin) {
-        const TGroupText* from = files.Now(e.Origin->Group);
-        const int j = from ? from->Find(e.Origin->Name) : -1;
-        if (j < 0) continue;
-        kind[static_cast<size_t>(i)] = TKind::MovedIn;
-        at[static_cast<size_t>(i)] = j;
-        source[static_cast<size_t>(i)] = from;
-      } else {
-        kind[static_cast<size_t>(i)] = TKind::Made;
-      }
+    } else if (e.Origin) {
+      const TGroupText* from = files.Now(e.Origin->Group);
+      const int j = from ? from->Find(e.Origin->Name) : -1;
+      if (j < 0) continue;
+      kind[static_cast<size_t>(i)] = TKind::MovedIn;
+      at[static_cast<size_t>(i)] = j;
+      source[static_cast<size_t>(i)] = from;
+    } else {
+      kind[static_cast<size_t>(i)] = TKind::Made;
     }
   }
-
-  auto kindOf = [&](int i) { return kind[static_cast<size_t>(i)]; };
-  auto mineName = [&](int i) {
-    const TKeyWordEntry& e = entry(i);
-    return !inPlace && (kindOf(i) != TKind::Same || e.Name != e.Origin->Name);
-  };
-  auto placed = [&](int i) { return !inPlace && (kindOf(i) != TKind::Same || entry(i).Placed); };
 
   // Items of the file that mine removed (or moved away) drop out. Every
   // origin from here is an item of the base, so equal counts mean none.
-  std::vector<bool> dropped(inPlace ? 0 : static_cast<size_t>(n), false);
-  if (!inPlace && origin && fromHereCount != files.BaseCount(*origin)) {
+  std::vector<bool> dropped(static_cast<size_t>(n), false);
+  if (origin && fromHereCount != files.BaseCount(*origin)) {
     std::unordered_set<std::string> kept;
     for (int i = 0; i < m; ++i)
       if (fromHere(i)) kept.insert(sjis::ToUpperAscii(entry(i).Origin->Name));
@@ -173,8 +203,14 @@ std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::op
 
   // An item of the file that an item of mine takes the name of drops out. A
   // name mine did not change keeps the spelling the file has now.
+  auto kindOf = [&](int i) { return kind[static_cast<size_t>(i)]; };
+  auto mineName = [&](int i) {
+    const TKeyWordEntry& e = entry(i);
+    return kindOf(i) != TKind::Same || e.Name != e.Origin->Name;
+  };
+  auto placed = [&](int i) { return kindOf(i) != TKind::Same || entry(i).Placed; };
   int extra = 0;
-  for (int i = 0; !inPlace && i < m; ++i) {
+  for (int i = 0; i < m; ++i) {
     if (kindOf(i) == TKind::Gone || !mineName(i)) continue;
     ++extra;
     const int j = now.Find(entry(i).Name);
@@ -183,7 +219,6 @@ std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::op
 
   // An item of mine: where its data comes from.
   auto describe = [&](int i) {
-    const TKeyWordEntry& e = entry(i);
     const unsigned long long ours = (*mineData)[static_cast<size_t>(i)];
     TMergedItem item;
     item.Mine = i;
@@ -192,45 +227,12 @@ std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::op
     if (kindOf(i) == TKind::Made) {
       item.Data = TMergedItem::TData::Mine;
       item.EndData = ours;
-      return item;
-    }
-    const TGroupText& file = *source[static_cast<size_t>(i)];
-    const int j = at[static_cast<size_t>(i)];
-    const TKeyWordOrigin& was = *e.Origin;
-    item.Text = &file;
-    item.Line = j;
-    item.FileLine = nowIsBase && &file == &now ? was.Line : kwfile::LineHash(file.Line(j));
-    item.FileData = was.Data;
-    const bool mineChanged = ours != was.Data;
-    const bool theirsChanged = item.FileLine != was.Line;
-    if (theirsChanged) item.FileData = 0;
-    if (!mineChanged && !item.MineName) {
-      item.Data = TMergedItem::TData::File;
-      item.EndData = item.FileData;
-    } else if (!mineChanged) {
-      item.Data = TMergedItem::TData::Lines;
-      item.Lines = file.Data(j);
-      item.FileData = item.EndData = kwfile::DataHash(item.Lines);
-    } else if (!theirsChanged) {
-      item.Data = TMergedItem::TData::Mine;
-      item.EndData = ours;
     } else {
-      const TStringList theirs = file.Data(j);
-      const TGroupText* base = files.Base(was.Group);
-      const int b = base ? base->Find(was.Name) : -1;
-      item.Data = TMergedItem::TData::Lines;
-      item.Lines = MergeLines(theirs, b < 0 ? theirs : base->Data(b), LinesOf(e));
-      item.FileData = kwfile::DataHash(theirs);
+      const TGroupText& file = *source[static_cast<size_t>(i)];
+      TakeDataFrom(item, entry(i), ours, file, at[static_cast<size_t>(i)], nowIsBase && &file == &now, files);
     }
     return item;
   };
-
-  std::vector<TMergedItem> out;
-  if (inPlace) {
-    out.reserve(static_cast<size_t>(m));
-    for (int i = 0; i < m; ++i) out.push_back(describe(i));
-    return out;
-  }
 
   // The order: the file's, with every entry that mine placed right after the
   // item it follows in mine (its chain of placed followers after it).
@@ -243,6 +245,7 @@ std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::op
     previous = placed(i) ? n + i : at[static_cast<size_t>(i)];
   }
 
+  std::vector<TMergedItem> out;
   out.reserve(static_cast<size_t>(n + extra));
   auto emitOne = [&](int node) {
     const int i = node >= n ? node - n : claimedBy[static_cast<size_t>(node)];
@@ -296,11 +299,13 @@ TStringList DataOf(const TMergedItem& item, const TKeyWordGroupList& mine) {
 }
 
 std::string BuildText(const std::vector<TMergedItem>& items, const TKeyWordGroupList& mine,
-                      std::vector<unsigned long long>* lineHashes, std::vector<std::pair<size_t, size_t>>* lines) {
-  std::string r;
+                      std::vector<unsigned long long>* lineHashes, std::vector<std::pair<size_t, size_t>>* lines,
+                      std::string room) {
+  std::string r = std::move(room);
+  r.clear();
   size_t size = 0;
   for (const TMergedItem& item : items) size += (item.Text ? item.Text->Line(item.Line).size() : 64) + 2;
-  r.reserve(size + size / 8);
+  if (r.capacity() < size) r.reserve(size + size / 8);
   if (lineHashes) lineHashes->clear();
   if (lines) {
     lines->clear();

@@ -330,7 +330,7 @@ class TKeyWordManager {
   // A group file as this store last read or wrote it, cut into its lines once
   // and shared with the merges that read it (none: no file).
   struct GroupBase {
-    std::shared_ptr<const kwfile::TGroupText> Text;
+    std::shared_ptr<kwfile::TGroupText> Text;
     int Count = 0;  // the items the cache took from it
     fileio::TFileStamp Stamp;
   };
@@ -386,6 +386,9 @@ class TKeyWordManager {
   TStringList deleteList_;
   // The group files as last read or written, by upper-case group path.
   std::unordered_map<std::string, GroupBase> bases_;
+  // Room for the next save's text, from a base that went: a large text
+  // written into fresh memory costs the system a page fault a page.
+  std::string spareText_;
   // Item data that left the cache while views may still point at it.
   std::vector<std::unique_ptr<TStringIni>> retired_;
   // Made before the first file is read, so every later change shows.

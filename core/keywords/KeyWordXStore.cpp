@@ -75,6 +75,24 @@ void WriteAllOrNothing(std::vector<TFileWrite>& writes) {
   }
 }
 
+// The texts of the bases a save replaced: once nothing holds one any more,
+// the room of the largest is kept for the next save's text. Made before the
+// save's files, so that it looks after they let go.
+class TSpareRoom {
+ public:
+  explicit TSpareRoom(std::string& spare) : spare_(spare) {}
+  ~TSpareRoom() {
+    for (std::shared_ptr<kwfile::TGroupText>& text : Replaced)
+      if (text && text.use_count() == 1 && text->Text().capacity() > spare_.capacity()) spare_ = text->TakeText();
+  }
+  TSpareRoom(const TSpareRoom&) = delete;
+  TSpareRoom& operator=(const TSpareRoom&) = delete;
+  std::vector<std::shared_ptr<kwfile::TGroupText>> Replaced;
+
+ private:
+  std::string& spare_;
+};
+
 }  // namespace
 
 // The group files one save or refresh looks at, each read once: as the files
@@ -101,7 +119,7 @@ class TKeyWordManager::StoreFiles : public kwmerge::TGroupFiles {
   }
   // The file as it is now; none when there is no file. A file that still holds
   // its base byte for byte is given as the base itself.
-  const std::shared_ptr<const kwfile::TGroupText>& NowText(const std::string& groupPath) {
+  const std::shared_ptr<kwfile::TGroupText>& NowText(const std::string& groupPath) {
     return ReadNow(groupPath).Text;
   }
   const fileio::TFileStamp& NowStamp(const std::string& groupPath) { return ReadNow(groupPath).Stamp; }
@@ -109,7 +127,7 @@ class TKeyWordManager::StoreFiles : public kwmerge::TGroupFiles {
  private:
   struct TRead {
     fileio::TFileStamp Stamp;
-    std::shared_ptr<const kwfile::TGroupText> Text;
+    std::shared_ptr<kwfile::TGroupText> Text;
   };
   const TRead& ReadNow(const std::string& groupPath) {
     auto [it, fresh] = now_.try_emplace(PathKey(groupPath));
@@ -125,7 +143,7 @@ class TKeyWordManager::StoreFiles : public kwmerge::TGroupFiles {
                                              : fileio::ReadWholeFile(fileName, raw);
         if (!read && fileio::FileExists(fileName)) throw ReadError(fileName);
         if (same) it->second.Text = base->Text;
-        else if (read) it->second.Text = std::make_shared<const kwfile::TGroupText>(std::move(raw));
+        else if (read) it->second.Text = std::make_shared<kwfile::TGroupText>(std::move(raw));
       } catch (...) {
         now_.erase(it);
         throw;
@@ -135,7 +153,7 @@ class TKeyWordManager::StoreFiles : public kwmerge::TGroupFiles {
   }
 
   const TKeyWordManager& store_;
-  std::vector<std::shared_ptr<const kwfile::TGroupText>> held_;
+  std::vector<std::shared_ptr<kwfile::TGroupText>> held_;
   std::unordered_map<std::string, TRead> now_;
 };
 
@@ -145,7 +163,7 @@ struct TKeyWordManager::GroupPlan {
   TState State = Unchanged;
   std::vector<kwmerge::TMergedItem> Items;
   // What the group's file gets, cut into its lines while it is at hand.
-  std::shared_ptr<const kwfile::TGroupText> Text;
+  std::shared_ptr<kwfile::TGroupText> Text;
   std::vector<unsigned long long> LineHashes;
   bool Write = false;
 };
@@ -193,7 +211,7 @@ TKeyWordGroupList* TKeyWordManager::GetFolderList(const std::string& groupPath) 
   fileio::RemoveStaleTemporaries(fileName);
   std::string raw;
   if (!fileio::ReadWholeFile(fileName, raw)) throw ReadError(fileName);
-  base.Text = std::make_shared<const kwfile::TGroupText>(std::move(raw));
+  base.Text = std::make_shared<kwfile::TGroupText>(std::move(raw));
   auto list = std::make_unique<TKeyWordGroupList>();
   kwmerge::ReadGroup(*base.Text, groupPath, *list);
   base.Count = base.Text->Count();
@@ -317,6 +335,7 @@ void TKeyWordManager::Save() {
   if (app::Terminated()) return;
   fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
   if (!lock.Held()) throw EKeyWordStoreError("フォルダ:" + DataFolder() + "は他のプログラムが保存中です。");
+  TSpareRoom spare(spareText_);
   StoreFiles files(*this);
   static const kwfile::TGroupText none;
 
@@ -344,8 +363,8 @@ void TKeyWordManager::Save() {
     plan.State = GroupPlan::Merged;
     plan.Items = kwmerge::MergeGroup(*g.List, g.Origin, now ? *now : none, files, &data);
     std::vector<std::pair<size_t, size_t>> lines;
-    std::string text = kwmerge::BuildText(plan.Items, *g.List, &plan.LineHashes, &lines);
-    plan.Text = std::make_shared<const kwfile::TGroupText>(std::move(text), std::move(lines));
+    std::string text = kwmerge::BuildText(plan.Items, *g.List, &plan.LineHashes, &lines, std::move(spareText_));
+    plan.Text = std::make_shared<kwfile::TGroupText>(std::move(text), std::move(lines));
     const kwfile::TGroupText* atPath = files.Now(g.Path);
     plan.Write = !atPath || atPath->Text() != plan.Text->Text() || (g.Origin && *g.Origin != g.Path);
   }
@@ -401,7 +420,9 @@ void TKeyWordManager::Save() {
     CachedGroup& g = cache_[plan.Cache];
     TakeItems(g, plan.Items, &plan.LineHashes);
     g.Origin = g.Path;
-    bases_[PathKey(g.Path)] = GroupBase{std::move(plan.Text), g.List->Count(), fileio::FileStampOf(GroupFile(g.Path))};
+    GroupBase& base = bases_[PathKey(g.Path)];
+    spare.Replaced.push_back(std::move(base.Text));
+    base = GroupBase{std::move(plan.Text), g.List->Count(), fileio::FileStampOf(GroupFile(g.Path))};
   }
   for (size_t c = plans.size(); c-- > 0;)
     if (plans[c].State == GroupPlan::Gone) {
