@@ -293,6 +293,84 @@ TGroupText::TGroupText(std::string text, std::vector<std::pair<size_t, size_t>> 
   KeepItemLines();
 }
 
+namespace {
+
+// How many bytes a and b have in common at their start, a block at a time.
+size_t CommonHead(std::string_view a, std::string_view b) {
+  constexpr size_t kBlock = 256;
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  while (i + kBlock <= n && std::memcmp(a.data() + i, b.data() + i, kBlock) == 0) i += kBlock;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// The same at their end, within their last limit bytes.
+size_t CommonTail(std::string_view a, std::string_view b, size_t limit) {
+  constexpr size_t kBlock = 256;
+  const char* x = a.data() + a.size();
+  const char* y = b.data() + b.size();
+  size_t i = 0;
+  while (i + kBlock <= limit && std::memcmp(x - i - kBlock, y - i - kBlock, kBlock) == 0) i += kBlock;
+  while (i < limit && x[-1 - static_cast<std::ptrdiff_t>(i)] == y[-1 - static_cast<std::ptrdiff_t>(i)]) ++i;
+  return i;
+}
+
+}  // namespace
+
+TGroupText::TGroupText(std::string text, const TGroupText& base) : text_(std::move(text)) {
+  const std::string_view t = text_, b = base.text_;
+  const size_t head = CommonHead(t, b);
+  const size_t tail = CommonTail(t, b, std::min(t.size(), b.size()) - head);
+  const size_t bn = base.lines_.size();
+  // A base line is one here where it, its line break and what decides where
+  // it starts (the byte before it) lie in the common part: a line's cut and
+  // name depend on its own bytes alone.
+  size_t h = 0;
+  while (h < bn && base.lines_[h].first + base.lines_[h].second < head) ++h;
+  size_t k = bn;
+  while (k > h && base.lines_[k - 1].first > b.size() - tail) --k;
+  // Names in the text are moved with their line; quoted ones are copied.
+  auto take = [&](size_t line, std::ptrdiff_t shift) {
+    const std::string_view name = base.names_[line];
+    const bool inText = name.data() >= b.data() && name.data() <= b.data() + b.size();
+    names_.push_back(inText ? t.substr(static_cast<size_t>(name.data() - b.data() + shift), name.size())
+                            : std::string_view(quoted_.emplace_back(name)));
+    lines_.emplace_back(base.lines_[line].first + static_cast<size_t>(shift), base.lines_[line].second);
+  };
+  lines_.reserve(bn + 16);
+  names_.reserve(bn + 16);
+  for (size_t line = 0; line < h; ++line) take(line, 0);
+  // What lies between is cut and named as a read does.
+  size_t from = 0;
+  if (h > 0) {
+    const size_t end = lines_.back().first + lines_.back().second;
+    from = end + 1 < t.size() && t[end] == '\r' && t[end + 1] == '\n' ? end + 2 : end + 1;
+  }
+  const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(t.size()) - static_cast<std::ptrdiff_t>(b.size());
+  const size_t to = k < bn ? static_cast<size_t>(static_cast<std::ptrdiff_t>(base.lines_[k].first) + shift) - 1 : t.size();
+  std::vector<std::pair<size_t, size_t>> cut;
+  if (from < to) CutLines(t, from, to, cut);
+  std::string_view name;
+  std::string quoted;
+  bool inQuotes = false;
+  for (const auto& [start, length] : cut) {
+    if (!NameOfLine(t.substr(start, length), name, quoted, inQuotes)) continue;
+    names_.push_back(inQuotes ? std::string_view(quoted_.emplace_back(quoted)) : name);
+    lines_.emplace_back(start, length);
+  }
+  for (size_t line = k; line < bn; ++line) take(line, shift);
+  head_ = static_cast<int>(h);
+  tail_ = static_cast<int>(bn - k);
+  baseCount_ = static_cast<int>(bn);
+}
+
+int TGroupText::BaseLine(int i) const {
+  if (i < head_) return i;
+  if (baseCount_ >= 0 && i >= Count() - tail_) return i - Count() + baseCount_;
+  return -1;
+}
+
 void TGroupText::KeepItemLines() {
   const std::string_view t = text_;
   names_.reserve(lines_.size());
@@ -342,6 +420,8 @@ std::string TGroupText::TakeText() {
   lines_.clear();
   index_.clear();
   looks_ = 0;
+  head_ = tail_ = 0;
+  baseCount_ = -1;
   return std::move(text_);
 }
 

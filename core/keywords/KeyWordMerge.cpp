@@ -129,6 +129,9 @@ std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::op
   };
   // Nobody else wrote the file: every line is as this program read or wrote it.
   const bool nowIsBase = origin && files.NowIsBase(*origin);
+  // A line that is the base's own line at its place is as this program read or wrote it.
+  const bool cutOnBase = origin && !nowIsBase && files.NowCutOnBase(*origin);
+  auto asBase = [&](int j) { return nowIsBase || (cutOnBase && now.BaseLine(j) == j); };
 
   // The common case: every entry is the item of the file's line at its own
   // place, under the name it had there, and nothing was removed here (the
@@ -144,7 +147,7 @@ std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::op
     for (int i = 0; i < m; ++i) {
       TMergedItem& item = out[static_cast<size_t>(i)];
       item.Mine = i;
-      TakeDataFrom(item, entry(i), (*mineData)[static_cast<size_t>(i)], now, i, nowIsBase, files);
+      TakeDataFrom(item, entry(i), (*mineData)[static_cast<size_t>(i)], now, i, asBase(i), files);
     }
     return out;
   }
@@ -229,7 +232,8 @@ std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::op
       item.EndData = ours;
     } else {
       const TGroupText& file = *source[static_cast<size_t>(i)];
-      TakeDataFrom(item, entry(i), ours, file, at[static_cast<size_t>(i)], nowIsBase && &file == &now, files);
+      const int j = at[static_cast<size_t>(i)];
+      TakeDataFrom(item, entry(i), ours, file, j, &file == &now && asBase(j), files);
     }
     return item;
   };

@@ -32,6 +32,9 @@ class TGroupFiles {
   virtual const kwfile::TGroupText* Now(const std::string& groupPath) = 0;
   // Whether the file holds its base still, byte for byte.
   virtual bool NowIsBase(const std::string& groupPath) = 0;
+  // Whether the file now was cut on its base (TGroupText's base text
+  // constructor), so that its BaseLine tells which lines are the base's.
+  virtual bool NowCutOnBase(const std::string& /*groupPath*/) { return false; }
 };
 
 // One item of a merged group.

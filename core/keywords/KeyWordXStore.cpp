@@ -117,8 +117,10 @@ class TKeyWordManager::StoreFiles : public kwmerge::TGroupFiles {
     const GroupBase* base = store_.BaseOf(groupPath);
     return base && base->Text && NowText(groupPath) == base->Text;
   }
+  bool NowCutOnBase(const std::string& groupPath) override { return ReadNow(groupPath).OnBase; }
   // The file as it is now; none when there is no file. A file that still holds
-  // its base byte for byte is given as the base itself.
+  // its base byte for byte is given as the base itself; one that differs is
+  // cut on it.
   const std::shared_ptr<kwfile::TGroupText>& NowText(const std::string& groupPath) {
     return ReadNow(groupPath).Text;
   }
@@ -128,6 +130,7 @@ class TKeyWordManager::StoreFiles : public kwmerge::TGroupFiles {
   struct TRead {
     fileio::TFileStamp Stamp;
     std::shared_ptr<kwfile::TGroupText> Text;
+    bool OnBase = false;
   };
   const TRead& ReadNow(const std::string& groupPath) {
     auto [it, fresh] = now_.try_emplace(PathKey(groupPath));
@@ -142,8 +145,14 @@ class TKeyWordManager::StoreFiles : public kwmerge::TGroupFiles {
         const bool read = base && base->Text ? fileio::ReadWholeFileUnlessSame(fileName, base->Text->Text(), raw, same)
                                              : fileio::ReadWholeFile(fileName, raw);
         if (!read && fileio::FileExists(fileName)) throw ReadError(fileName);
-        if (same) it->second.Text = base->Text;
-        else if (read) it->second.Text = std::make_shared<kwfile::TGroupText>(std::move(raw));
+        if (same) {
+          it->second.Text = base->Text;
+        } else if (read && base && base->Text) {
+          it->second.Text = std::make_shared<kwfile::TGroupText>(std::move(raw), *base->Text);
+          it->second.OnBase = true;
+        } else if (read) {
+          it->second.Text = std::make_shared<kwfile::TGroupText>(std::move(raw));
+        }
       } catch (...) {
         now_.erase(it);
         throw;
