@@ -93,7 +93,8 @@ bool ReadWholeFileUnlessSame(const std::string& path, const std::string& known, 
       return true;
     }
     // What matched is known's; the piece that did not and the rest come from the file.
-    std::string data(size, '\0');
+    std::string data = std::move(out);
+    data.assign(size, '\0');
     std::memcpy(data.data(), known.data(), done);
     std::memcpy(data.data() + done, piece.get(), got);
     if (!ReadRest(f.h, data, done + got)) return false;
@@ -101,7 +102,8 @@ bool ReadWholeFileUnlessSame(const std::string& path, const std::string& known, 
     out.swap(data);
     return true;
   }
-  std::string data(size, '\0');
+  std::string data = std::move(out);
+  data.assign(size, '\0');
   if (!ReadRest(f.h, data, 0)) return false;
   same = false;
   out.swap(data);

@@ -386,9 +386,9 @@ class TKeyWordManager {
   TStringList deleteList_;
   // The group files as last read or written, by upper-case group path.
   std::unordered_map<std::string, GroupBase> bases_;
-  // Room for the next save's text, from a base that went: a large text
+  // Rooms for the next save's texts, from texts a save let go: a large text
   // written into fresh memory costs the system a page fault a page.
-  std::string spareText_;
+  std::vector<std::string> spareTexts_;
   // Item data that left the cache while views may still point at it.
   std::vector<std::unique_ptr<TStringIni>> retired_;
   // Made before the first file is read, so every later change shows.

@@ -75,22 +75,42 @@ void WriteAllOrNothing(std::vector<TFileWrite>& writes) {
   }
 }
 
-// The texts of the bases a save replaced: once nothing holds one any more,
-// the room of the largest is kept for the next save's text. Made before the
-// save's files, so that it looks after they let go.
+// Rooms of large texts a save let go, for the next save's texts: a large
+// text written into fresh memory costs the system a page fault a page. Made
+// before the save's files, so that it looks after they let go.
 class TSpareRoom {
  public:
-  explicit TSpareRoom(std::string& spare) : spare_(spare) {}
+  explicit TSpareRoom(std::vector<std::string>& spare) : spare_(spare) {}
   ~TSpareRoom() {
-    for (std::shared_ptr<kwfile::TGroupText>& text : Replaced)
-      if (text && text.use_count() == 1 && text->Text().capacity() > spare_.capacity()) spare_ = text->TakeText();
+    // A text held twice counts once.
+    auto byAddress = [](const auto& a, const auto& b) { return a.get() < b.get(); };
+    std::sort(Retired.begin(), Retired.end(), byAddress);
+    Retired.erase(std::unique(Retired.begin(), Retired.end()), Retired.end());
+    for (std::shared_ptr<kwfile::TGroupText>& text : Retired)
+      if (text && text.use_count() == 1) Give(text->TakeText());
   }
   TSpareRoom(const TSpareRoom&) = delete;
   TSpareRoom& operator=(const TSpareRoom&) = delete;
-  std::vector<std::shared_ptr<kwfile::TGroupText>> Replaced;
+  // The largest room there is (none: an empty string).
+  std::string Take() {
+    if (spare_.empty()) return std::string();
+    std::string room = std::move(spare_.front());
+    spare_.erase(spare_.begin());
+    return room;
+  }
+  // Kept when it is among the two largest: a save needs at most a read and a text.
+  void Give(std::string room) {
+    room.clear();
+    spare_.push_back(std::move(room));
+    std::sort(spare_.begin(), spare_.end(),
+              [](const std::string& a, const std::string& b) { return a.capacity() > b.capacity(); });
+    if (spare_.size() > 2) spare_.resize(2);
+  }
+  // Texts the save no longer needs; those nothing else holds give their room.
+  std::vector<std::shared_ptr<kwfile::TGroupText>> Retired;
 
  private:
-  std::string& spare_;
+  std::vector<std::string>& spare_;
 };
 
 }  // namespace
@@ -100,7 +120,14 @@ class TSpareRoom {
 // lives as long as it does, whatever the store's bases become meanwhile.
 class TKeyWordManager::StoreFiles : public kwmerge::TGroupFiles {
  public:
-  explicit StoreFiles(const TKeyWordManager& store) : store_(store) {}
+  // With room, the files read are read into its spare rooms and give theirs back.
+  explicit StoreFiles(const TKeyWordManager& store, TSpareRoom* room = nullptr) : store_(store), room_(room) {}
+  ~StoreFiles() {
+    if (room_)
+      for (auto& [path, read] : now_) room_->Retired.push_back(std::move(read.Text));
+  }
+  StoreFiles(const StoreFiles&) = delete;
+  StoreFiles& operator=(const StoreFiles&) = delete;
 
   const kwfile::TGroupText* Base(const std::string& groupPath) override {
     const GroupBase* base = store_.BaseOf(groupPath);
@@ -140,13 +167,14 @@ class TKeyWordManager::StoreFiles : public kwmerge::TGroupFiles {
         // The stamp before the bytes: a save in between shows as a change later.
         it->second.Stamp = fileio::FileStampOf(fileName);
         const GroupBase* base = store_.BaseOf(groupPath);
-        std::string raw;
+        std::string raw = room_ && base && base->Text ? room_->Take() : std::string();
         bool same = false;
         const bool read = base && base->Text ? fileio::ReadWholeFileUnlessSame(fileName, base->Text->Text(), raw, same)
                                              : fileio::ReadWholeFile(fileName, raw);
         if (!read && fileio::FileExists(fileName)) throw ReadError(fileName);
         if (same) {
           it->second.Text = base->Text;
+          if (room_) room_->Give(std::move(raw));
         } else if (read && base && base->Text) {
           it->second.Text = std::make_shared<kwfile::TGroupText>(std::move(raw), *base->Text);
           it->second.OnBase = true;
@@ -162,6 +190,7 @@ class TKeyWordManager::StoreFiles : public kwmerge::TGroupFiles {
   }
 
   const TKeyWordManager& store_;
+  TSpareRoom* room_;
   std::vector<std::shared_ptr<kwfile::TGroupText>> held_;
   std::unordered_map<std::string, TRead> now_;
 };
@@ -344,8 +373,8 @@ void TKeyWordManager::Save() {
   if (app::Terminated()) return;
   fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
   if (!lock.Held()) throw EKeyWordStoreError("フォルダ:" + DataFolder() + "は他のプログラムが保存中です。");
-  TSpareRoom spare(spareText_);
-  StoreFiles files(*this);
+  TSpareRoom spare(spareTexts_);
+  StoreFiles files(*this, &spare);
   static const kwfile::TGroupText none;
 
   // Each group: left alone when this store did not change it, else merged
@@ -372,7 +401,7 @@ void TKeyWordManager::Save() {
     plan.State = GroupPlan::Merged;
     plan.Items = kwmerge::MergeGroup(*g.List, g.Origin, now ? *now : none, files, &data);
     std::vector<std::pair<size_t, size_t>> lines;
-    std::string text = kwmerge::BuildText(plan.Items, *g.List, &plan.LineHashes, &lines, std::move(spareText_));
+    std::string text = kwmerge::BuildText(plan.Items, *g.List, &plan.LineHashes, &lines, spare.Take());
     plan.Text = std::make_shared<kwfile::TGroupText>(std::move(text), std::move(lines));
     const kwfile::TGroupText* atPath = files.Now(g.Path);
     plan.Write = !atPath || atPath->Text() != plan.Text->Text() || (g.Origin && *g.Origin != g.Path);
@@ -430,7 +459,7 @@ void TKeyWordManager::Save() {
     TakeItems(g, plan.Items, &plan.LineHashes);
     g.Origin = g.Path;
     GroupBase& base = bases_[PathKey(g.Path)];
-    spare.Replaced.push_back(std::move(base.Text));
+    spare.Retired.push_back(std::move(base.Text));
     base = GroupBase{std::move(plan.Text), g.List->Count(), fileio::FileStampOf(GroupFile(g.Path))};
   }
   for (size_t c = plans.size(); c-- > 0;)
