@@ -248,10 +248,17 @@ unsigned long long LineHash(std::string_view line) {
 }
 
 unsigned long long DataHash(const TStringList& dataLines) {
-  THasher hasher;
-  hasher.Word(static_cast<unsigned long long>(dataLines.Count()));
-  for (const std::string& line : dataLines) hasher.Add(line);
-  return hasher.Done();
+  // Each line is fingerprinted on its own and only the lines' fingerprints
+  // are chained: a line's work does not wait on the line before, so the
+  // processor overlaps them.
+  THasher whole;
+  whole.Word(static_cast<unsigned long long>(dataLines.Count()));
+  for (const std::string& line : dataLines) {
+    THasher one;
+    one.Add(line);
+    whole.Word(one.Done());
+  }
+  return whole.Done();
 }
 
 namespace {
@@ -295,23 +302,24 @@ TGroupText::TGroupText(std::string text, std::vector<std::pair<size_t, size_t>> 
 
 namespace {
 
-// How many bytes a and b have in common at their start, a block at a time.
+// How many bytes a and b have in common at their start: a large block at a
+// time, then the block that differs a small one at a time.
 size_t CommonHead(std::string_view a, std::string_view b) {
-  constexpr size_t kBlock = 256;
   const size_t n = std::min(a.size(), b.size());
   size_t i = 0;
-  while (i + kBlock <= n && std::memcmp(a.data() + i, b.data() + i, kBlock) == 0) i += kBlock;
+  for (const size_t block : {size_t{4096}, size_t{64}})
+    while (i + block <= n && std::memcmp(a.data() + i, b.data() + i, block) == 0) i += block;
   while (i < n && a[i] == b[i]) ++i;
   return i;
 }
 
 // The same at their end, within their last limit bytes.
 size_t CommonTail(std::string_view a, std::string_view b, size_t limit) {
-  constexpr size_t kBlock = 256;
   const char* x = a.data() + a.size();
   const char* y = b.data() + b.size();
   size_t i = 0;
-  while (i + kBlock <= limit && std::memcmp(x - i - kBlock, y - i - kBlock, kBlock) == 0) i += kBlock;
+  for (const size_t block : {size_t{4096}, size_t{64}})
+    while (i + block <= limit && std::memcmp(x - i - block, y - i - block, block) == 0) i += block;
   while (i < limit && x[-1 - static_cast<std::ptrdiff_t>(i)] == y[-1 - static_cast<std::ptrdiff_t>(i)]) ++i;
   return i;
 }
