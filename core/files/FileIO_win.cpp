@@ -126,7 +126,16 @@ bool WriteTemporary(const std::string& path, const std::string& data, std::strin
 }
 
 bool ReplaceWithTemporary(const std::string& temporary, const std::string& path) {
-  if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  // A file another program has open for a moment (a read) cannot be replaced
+  // meanwhile: tried again for about 0.2 s before it counts as a failure.
+  bool moved = false;
+  for (int tries = 0; !moved; ++tries) {
+    moved = MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const DWORD error = moved ? ERROR_SUCCESS : GetLastError();
+    if (moved || tries >= 30 || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) break;
+    Sleep(tries < 10 ? 1 : 10);
+  }
+  if (!moved) {
     DeleteFileA(temporary.c_str());
     return false;
   }

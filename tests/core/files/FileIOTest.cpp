@@ -47,6 +47,26 @@ TEST(SafeReplace, FailedReplaceKeepsOldFileWhole) {
   EXPECT_EQ(CountFiles(dir.path()), 1);
 }
 
+// Another program reading the file at that moment (the launcher taking a
+// save) delays the replace, never fails it.
+TEST(SafeReplace, AReadAtThatMomentDelaysTheReplace) {
+  TempDir dir;
+  const std::string file = dir / "read.txt";
+  WriteTextFile(file, "old contents");
+  HANDLE h = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  std::thread reader([h] {
+    Sleep(50);
+    CloseHandle(h);
+  });
+  const bool replaced = fileio::WriteFileReplacing(file, "new");
+  reader.join();
+  EXPECT_TRUE(replaced);
+  EXPECT_EQ(ReadTextFile(file), "new");
+  EXPECT_EQ(CountFiles(dir.path()), 1);
+}
+
 TEST(SafeReplace, CreatesMissingFolders) {
   TempDir dir;
   const std::string file = dir / "a\\表\\ソ\\x.txt";
