@@ -114,7 +114,7 @@ void TakeDataFrom(TMergedItem& item, const TKeyWordEntry& e, unsigned long long 
 
 std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::optional<std::string>& origin,
                                     const TGroupText& now, TGroupFiles& files,
-                                    const std::vector<unsigned long long>* mineData) {
+                                    const std::vector<unsigned long long>* mineData, std::vector<TMergedItem> room) {
   const int n = now.Count();
   const int m = mine.Count();
   std::vector<unsigned long long> ownData;
@@ -143,7 +143,9 @@ std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::op
     inPlace = e.Data && e.Origin && !e.Placed && e.Name == e.Origin->Name && now.Name(i) == e.Origin->Name && ofHere(e);
   }
   if (inPlace) {
-    std::vector<TMergedItem> out(static_cast<size_t>(m));
+    std::vector<TMergedItem> out = std::move(room);
+    out.clear();
+    out.resize(static_cast<size_t>(m));
     for (int i = 0; i < m; ++i) {
       TMergedItem& item = out[static_cast<size_t>(i)];
       item.Mine = i;
@@ -249,7 +251,8 @@ std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::op
     previous = placed(i) ? n + i : at[static_cast<size_t>(i)];
   }
 
-  std::vector<TMergedItem> out;
+  std::vector<TMergedItem> out = std::move(room);
+  out.clear();
   out.reserve(static_cast<size_t>(n + extra));
   auto emitOne = [&](int node) {
     const int i = node >= n ? node - n : claimedBy[static_cast<size_t>(node)];

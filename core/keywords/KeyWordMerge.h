@@ -74,9 +74,11 @@ TStringList MergeLines(const TStringList& theirs, const TStringList& base, const
 // Entries that mine placed go right after the item they follow in mine;
 // the others keep the order now gives them.
 // mineData, when given, holds the fingerprint of every entry's data (DataHashes).
+// The items are made in room's room (what it holds goes).
 std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::optional<std::string>& origin,
                                     const kwfile::TGroupText& now, TGroupFiles& files,
-                                    const std::vector<unsigned long long>* mineData = nullptr);
+                                    const std::vector<unsigned long long>* mineData = nullptr,
+                                    std::vector<TMergedItem> room = {});
 // Each entry's kwfile::DataHash; 0 for an entry without data.
 std::vector<unsigned long long> DataHashes(const TKeyWordGroupList& list);
 

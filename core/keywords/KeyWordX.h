@@ -389,6 +389,7 @@ class TKeyWordManager {
   // Rooms for the next save's texts, from texts a save let go: a large text
   // written into fresh memory costs the system a page fault a page.
   std::vector<std::string> spareTexts_;
+  std::vector<kwmerge::TMergedItem> spareItems_;
   // Item data that left the cache while views may still point at it.
   std::vector<std::unique_ptr<TStringIni>> retired_;
   // Made before the first file is read, so every later change shows.

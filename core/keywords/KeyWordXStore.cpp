@@ -399,7 +399,7 @@ void TKeyWordManager::Save() {
       now = files.Now(g.Path);
     }
     plan.State = GroupPlan::Merged;
-    plan.Items = kwmerge::MergeGroup(*g.List, g.Origin, now ? *now : none, files, &data);
+    plan.Items = kwmerge::MergeGroup(*g.List, g.Origin, now ? *now : none, files, &data, std::move(spareItems_));
     std::vector<std::pair<size_t, size_t>> lines;
     std::string text = kwmerge::BuildText(plan.Items, *g.List, &plan.LineHashes, &lines, spare.Take());
     plan.Text = std::make_shared<kwfile::TGroupText>(std::move(text), std::move(lines));
@@ -466,6 +466,12 @@ void TKeyWordManager::Save() {
     if (plans[c].State == GroupPlan::Gone) {
       RetireGroup(cache_[c]);
       cache_.erase(cache_.begin() + static_cast<std::ptrdiff_t>(c));
+    }
+  // The largest list of items is room for the next save's.
+  for (GroupPlan& plan : plans)
+    if (plan.Items.capacity() > spareItems_.capacity()) {
+      plan.Items.clear();
+      spareItems_ = std::move(plan.Items);
     }
   // A file that could not be deleted stays queued: it must not come back as the group.
   for (int k = deleteList_.Count() - 1; k >= 0; --k)
