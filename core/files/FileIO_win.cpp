@@ -94,9 +94,9 @@ bool ReadWholeFileUnlessSame(const std::string& path, const std::string& known, 
     }
     // What matched is known's; the piece that did not and the rest come from the file.
     std::string data = std::move(out);
-    data.assign(size, '\0');
-    std::memcpy(data.data(), known.data(), done);
-    std::memcpy(data.data() + done, piece.get(), got);
+    data.assign(known, 0, done);
+    data.append(piece.get(), got);
+    data.resize(size);
     if (!ReadRest(f.h, data, done + got)) return false;
     same = false;
     out.swap(data);
