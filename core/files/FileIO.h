@@ -9,6 +9,11 @@ namespace fileio {
 
 // Whole file into out; false (out untouched) when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& out);
+// The same unless the file holds known byte for byte: then same is set and out
+// is left alone. Compares piece by piece as it reads, so a file that is as it
+// was costs no copy of it. Otherwise the text is read into out's room (what
+// out held goes, even when the read fails).
+bool ReadWholeFileUnlessSame(const std::string& path, const std::string& known, std::string& out, bool& same);
 
 // Writes data to path safely: into a temporary file in the same folder, then
 // replaces the old file, so a failed or interrupted save never leaves a

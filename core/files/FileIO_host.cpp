@@ -30,6 +30,14 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return ok;
 }
 
+bool ReadWholeFileUnlessSame(const std::string& path, const std::string& known, std::string& out, bool& same) {
+  std::string data;
+  if (!ReadWholeFile(path, data)) return false;
+  same = data == known;
+  if (!same) out.swap(data);
+  return true;
+}
+
 bool WriteTemporary(const std::string& path, const std::string& data, std::string& temporary) {
   std::string folder = sjis::ExtractFilePath(path);
   if (!folder.empty() && !ForceDirectories(sjis::ExcludeTrailingPathDelimiter(folder))) return false;

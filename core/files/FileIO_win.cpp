@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/files/ForEachFile.h"
@@ -35,21 +37,75 @@ bool WriteAll(HANDLE h, const std::string& data) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  FileHandle f(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!f.ok()) return false;
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(f.h, &size) || size.QuadPart < 0 || size.QuadPart > (1LL << 31)) return false;
-  std::string data(static_cast<size_t>(size.QuadPart), '\0');
-  size_t done = 0;
+namespace {
+
+// Opens the file for reading and gives its size; false when it cannot be read.
+bool OpenToRead(const std::string& path, FileHandle& f, size_t& size) {
+  f.h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  LARGE_INTEGER s;
+  if (!f.ok() || !GetFileSizeEx(f.h, &s) || s.QuadPart < 0 || s.QuadPart > (1LL << 31)) return false;
+  size = static_cast<size_t>(s.QuadPart);
+  return true;
+}
+
+// Fills data from done on with what follows in the file; data ends where the file did.
+bool ReadRest(HANDLE h, std::string& data, size_t done) {
   while (done < data.size()) {
     DWORD got = 0;
-    if (!ReadFile(f.h, data.data() + done, static_cast<DWORD>(data.size() - done), &got, nullptr)) return false;
+    if (!ReadFile(h, data.data() + done, static_cast<DWORD>(data.size() - done), &got, nullptr)) return false;
     if (got == 0) break;
     done += got;
   }
   data.resize(done);
+  return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  FileHandle f(INVALID_HANDLE_VALUE);
+  size_t size = 0;
+  if (!OpenToRead(path, f, size)) return false;
+  std::string data(size, '\0');
+  if (!ReadRest(f.h, data, 0)) return false;
+  out.swap(data);
+  return true;
+}
+
+bool ReadWholeFileUnlessSame(const std::string& path, const std::string& known, std::string& out, bool& same) {
+  FileHandle f(INVALID_HANDLE_VALUE);
+  size_t size = 0;
+  if (!OpenToRead(path, f, size)) return false;
+  size_t done = 0;
+  if (size == known.size()) {
+    constexpr DWORD kPiece = 1 << 16;
+    const std::unique_ptr<char[]> piece(new char[kPiece]);
+    DWORD got = 0;
+    while (done < size) {
+      if (!ReadFile(f.h, piece.get(), static_cast<DWORD>(std::min<size_t>(size - done, kPiece)), &got, nullptr))
+        return false;
+      if (got == 0 || std::memcmp(piece.get(), known.data() + done, got) != 0) break;
+      done += got;
+    }
+    if (done == size) {
+      same = true;
+      return true;
+    }
+    // What matched is known's; the piece that did not and the rest come from the file.
+    std::string data = std::move(out);
+    data.assign(known, 0, done);
+    data.append(piece.get(), got);
+    data.resize(size);
+    if (!ReadRest(f.h, data, done + got)) return false;
+    same = false;
+    out.swap(data);
+    return true;
+  }
+  std::string data = std::move(out);
+  data.assign(size, '\0');
+  if (!ReadRest(f.h, data, 0)) return false;
+  same = false;
   out.swap(data);
   return true;
 }

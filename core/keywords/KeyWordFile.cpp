@@ -168,30 +168,53 @@ std::string BuildItemLine(std::string_view name, const TStringList& dataLines) {
 
 namespace {
 
-// Eight bytes at a time, each word mixed in by a multiply and a shift; the
-// whole is mixed once more at the end.
+// Eight bytes at a time, each word mixed in by a multiply and a shift, in
+// two lanes so that the two multiplies of a 16-byte step overlap; the whole
+// is mixed once more at the end. A text's size goes in before its bytes, so
+// its last few bytes may be read as one word however they lie.
 struct THasher {
-  unsigned long long h = 0x243F6A8885A308D3ull;
-  void Word(unsigned long long w) {
+  unsigned long long a = 0x243F6A8885A308D3ull, b = 0x13198A2E03707344ull;
+  static unsigned long long Mix(unsigned long long h, unsigned long long w) {
     h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 29;
+    return h ^ (h >> 29);
   }
+  static unsigned long long Load8(const char* p) {
+    unsigned long long w;
+    std::memcpy(&w, p, 8);
+    return w;
+  }
+  static unsigned long long Load4(const char* p) {
+    unsigned int w;
+    std::memcpy(&w, p, 4);
+    return w;
+  }
+  void Word(unsigned long long w) { a = Mix(a, w); }
   void Add(std::string_view bytes) {
-    Word(bytes.size());
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-      unsigned long long w;
-      std::memcpy(&w, bytes.data() + i, 8);
-      Word(w);
+    const char* p = bytes.data();
+    const size_t size = bytes.size();
+    size_t n = size;
+    a = Mix(a, size);
+    for (; n >= 16; p += 16, n -= 16) {
+      a = Mix(a, Load8(p));
+      b = Mix(b, Load8(p + 8));
     }
-    if (i < bytes.size()) {
-      unsigned long long w = 0;
-      for (; i < bytes.size(); ++i) w = (w << 8) | static_cast<unsigned char>(bytes[i]);
-      Word(w);
+    if (n >= 8) {
+      a = Mix(a, Load8(p));
+      p += 8;
+      n -= 8;
     }
+    if (n == 0) return;
+    // The last n bytes (1 to 7): as the end of the text's last eight bytes
+    // when it has eight, else whole in one word.
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
+    unsigned long long w;
+    if (size >= 8) w = Load8(p + n - 8);
+    else if (n >= 4) w = Load4(p) | (static_cast<unsigned long long>(Load4(p + n - 4)) << 32);
+    else w = u[0] | (static_cast<unsigned long long>(u[n / 2]) << 8) | (static_cast<unsigned long long>(u[n - 1]) << 16);
+    b = Mix(b, w);
   }
   unsigned long long Done() const {
-    unsigned long long x = h;
+    unsigned long long x = a ^ ((b * 0xC2B2AE3D27D4EB4Full) >> 7 | (b * 0xC2B2AE3D27D4EB4Full) << 57);
     x ^= x >> 31;
     x *= 0x7FB5D329728EA185ull;
     x ^= x >> 27;
@@ -225,10 +248,17 @@ unsigned long long LineHash(std::string_view line) {
 }
 
 unsigned long long DataHash(const TStringList& dataLines) {
-  THasher hasher;
-  hasher.Word(static_cast<unsigned long long>(dataLines.Count()));
-  for (const std::string& line : dataLines) hasher.Add(line);
-  return hasher.Done();
+  // Each line is fingerprinted on its own and only the lines' fingerprints
+  // are chained: a line's work does not wait on the line before, so the
+  // processor overlaps them.
+  THasher whole;
+  whole.Word(static_cast<unsigned long long>(dataLines.Count()));
+  for (const std::string& line : dataLines) {
+    THasher one;
+    one.Add(line);
+    whole.Word(one.Done());
+  }
+  return whole.Done();
 }
 
 namespace {
@@ -249,22 +279,119 @@ bool NameOfLine(std::string_view line, std::string_view& name, std::string& quot
 
 }  // namespace
 
+void CutLines(std::string_view text, size_t start, size_t end, std::vector<std::pair<size_t, size_t>>& lines) {
+  while (start < end) {
+    const size_t lineEnd = std::min(NextLineBreak(text, start), end);
+    lines.emplace_back(start, lineEnd - start);
+    start = lineEnd < text.size() && text[lineEnd] == '\r' && lineEnd + 1 < text.size() && text[lineEnd + 1] == '\n'
+                ? lineEnd + 2
+                : lineEnd + 1;
+  }
+}
+
 TGroupText::TGroupText(std::string text) : text_(std::move(text)) {
-  const std::string_view t = text_;
-  const size_t guess = t.size() / 64 + 1;
-  names_.reserve(guess);
-  lines_.reserve(guess);
+  lines_.reserve(text_.size() / 64 + 1);
+  CutLines(text_, 0, text_.size(), lines_);
+  KeepItemLines();
+}
+
+TGroupText::TGroupText(std::string text, std::vector<std::pair<size_t, size_t>> lines)
+    : text_(std::move(text)), lines_(std::move(lines)) {
+  KeepItemLines();
+}
+
+namespace {
+
+// How many bytes a and b have in common at their start: a large block at a
+// time, then the block that differs a small one at a time.
+size_t CommonHead(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (const size_t block : {size_t{4096}, size_t{64}})
+    while (i + block <= n && std::memcmp(a.data() + i, b.data() + i, block) == 0) i += block;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// The same at their end, within their last limit bytes.
+size_t CommonTail(std::string_view a, std::string_view b, size_t limit) {
+  const char* x = a.data() + a.size();
+  const char* y = b.data() + b.size();
+  size_t i = 0;
+  for (const size_t block : {size_t{4096}, size_t{64}})
+    while (i + block <= limit && std::memcmp(x - i - block, y - i - block, block) == 0) i += block;
+  while (i < limit && x[-1 - static_cast<std::ptrdiff_t>(i)] == y[-1 - static_cast<std::ptrdiff_t>(i)]) ++i;
+  return i;
+}
+
+}  // namespace
+
+TGroupText::TGroupText(std::string text, const TGroupText& base) : text_(std::move(text)) {
+  const std::string_view t = text_, b = base.text_;
+  const size_t head = CommonHead(t, b);
+  const size_t tail = CommonTail(t, b, std::min(t.size(), b.size()) - head);
+  const size_t bn = base.lines_.size();
+  // A base line is one here where it, its line break and what decides where
+  // it starts (the byte before it) lie in the common part: a line's cut and
+  // name depend on its own bytes alone.
+  size_t h = 0;
+  while (h < bn && base.lines_[h].first + base.lines_[h].second < head) ++h;
+  size_t k = bn;
+  while (k > h && base.lines_[k - 1].first > b.size() - tail) --k;
+  // Names in the text are moved with their line; quoted ones are copied.
+  auto take = [&](size_t line, std::ptrdiff_t shift) {
+    const std::string_view name = base.names_[line];
+    const bool inText = name.data() >= b.data() && name.data() <= b.data() + b.size();
+    names_.push_back(inText ? t.substr(static_cast<size_t>(name.data() - b.data() + shift), name.size())
+                            : std::string_view(quoted_.emplace_back(name)));
+    lines_.emplace_back(base.lines_[line].first + static_cast<size_t>(shift), base.lines_[line].second);
+  };
+  lines_.reserve(bn + 16);
+  names_.reserve(bn + 16);
+  for (size_t line = 0; line < h; ++line) take(line, 0);
+  // What lies between is cut and named as a read does.
+  size_t from = 0;
+  if (h > 0) {
+    const size_t end = lines_.back().first + lines_.back().second;
+    from = end + 1 < t.size() && t[end] == '\r' && t[end + 1] == '\n' ? end + 2 : end + 1;
+  }
+  const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(t.size()) - static_cast<std::ptrdiff_t>(b.size());
+  const size_t to = k < bn ? static_cast<size_t>(static_cast<std::ptrdiff_t>(base.lines_[k].first) + shift) - 1 : t.size();
+  std::vector<std::pair<size_t, size_t>> cut;
+  if (from < to) CutLines(t, from, to, cut);
   std::string_view name;
   std::string quoted;
   bool inQuotes = false;
-  for (size_t start = 0; start < t.size();) {
-    const size_t end = NextLineBreak(t, start);
-    if (NameOfLine(t.substr(start, end - start), name, quoted, inQuotes)) {
-      names_.push_back(inQuotes ? std::string_view(quoted_.emplace_back(quoted)) : name);
-      lines_.emplace_back(start, end - start);
-    }
-    start = end < t.size() && t[end] == '\r' && end + 1 < t.size() && t[end + 1] == '\n' ? end + 2 : end + 1;
+  for (const auto& [start, length] : cut) {
+    if (!NameOfLine(t.substr(start, length), name, quoted, inQuotes)) continue;
+    names_.push_back(inQuotes ? std::string_view(quoted_.emplace_back(quoted)) : name);
+    lines_.emplace_back(start, length);
   }
+  for (size_t line = k; line < bn; ++line) take(line, shift);
+  head_ = static_cast<int>(h);
+  tail_ = static_cast<int>(bn - k);
+  baseCount_ = static_cast<int>(bn);
+}
+
+int TGroupText::BaseLine(int i) const {
+  if (i < head_) return i;
+  if (baseCount_ >= 0 && i >= Count() - tail_) return i - Count() + baseCount_;
+  return -1;
+}
+
+void TGroupText::KeepItemLines() {
+  const std::string_view t = text_;
+  names_.reserve(lines_.size());
+  std::string_view name;
+  std::string quoted;
+  bool inQuotes = false;
+  size_t kept = 0;
+  for (const auto& [start, length] : lines_) {
+    if (!NameOfLine(t.substr(start, length), name, quoted, inQuotes)) continue;
+    names_.push_back(inQuotes ? std::string_view(quoted_.emplace_back(quoted)) : name);
+    lines_[kept++] = {start, length};
+  }
+  lines_.resize(kept);
 }
 
 std::string_view TGroupText::Line(int i) const {
@@ -293,6 +420,17 @@ int TGroupText::Find(std::string_view name) const {
   const std::string key = sjis::ToUpperAscii(name);
   auto it = std::lower_bound(index_.begin(), index_.end(), key, [](const auto& a, const std::string& k) { return a.first < k; });
   return it != index_.end() && it->first == key ? it->second : -1;
+}
+
+std::string TGroupText::TakeText() {
+  names_.clear();
+  quoted_.clear();
+  lines_.clear();
+  index_.clear();
+  looks_ = 0;
+  head_ = tail_ = 0;
+  baseCount_ = -1;
+  return std::move(text_);
 }
 
 void ParseGroupText(std::string_view text, TKeyWordGroupList& out) {

@@ -102,6 +102,12 @@ class TGroupText {
  public:
   TGroupText() = default;
   explicit TGroupText(std::string text);
+  // The same for a text whose lines are known: where each starts and how long
+  // it is, as CutLines cuts them.
+  TGroupText(std::string text, std::vector<std::pair<size_t, size_t>> lines);
+  // The same for a text that mostly holds base's: the lines before and after
+  // where the two differ are taken from base, not cut and named again.
+  TGroupText(std::string text, const TGroupText& base);
   TGroupText(const TGroupText&) = delete;
   TGroupText& operator=(const TGroupText&) = delete;
   int Count() const { return static_cast<int>(lines_.size()); }
@@ -112,8 +118,17 @@ class TGroupText {
   TStringList Data(int i) const;
   // The line of a name, case ignored (the first of two); -1 when absent.
   int Find(std::string_view name) const;
+  // For a text made on a base: the base's line that line i is, byte for byte
+  // and with the same lines before it (or the same after it); -1 when it is
+  // not known to be one.
+  int BaseLine(int i) const;
+  // Hands the text over (its room with it) and is left without lines.
+  std::string TakeText();
 
  private:
+  // Names the lines that hold an item and drops the others.
+  void KeepItemLines();
+
   std::string text_;
   std::vector<std::string_view> names_;  // into text_, or into quoted_ for a name in quotes
   std::deque<std::string> quoted_;
@@ -121,7 +136,12 @@ class TGroupText {
   // By upper-case name, sorted; made once a few looks went through every name.
   mutable std::vector<std::pair<std::string, int>> index_;
   mutable int looks_ = 0;
+  // Made on a base: its first head_ and last tail_ lines are the base's, which had baseCount_.
+  int head_ = 0, tail_ = 0, baseCount_ = -1;
 };
+// The lines of text[start, end) as a read cuts them (at CR LF, CR or LF),
+// each appended as its start and length. end is the text's end or a line break.
+void CutLines(std::string_view text, size_t start, size_t end, std::vector<std::pair<size_t, size_t>>& lines);
 // A whole group file into a group list (lines of fewer than two fields are
 // dropped), and back (entries without data are not written). Lines end with CR
 // LF when written; CR LF, CR or LF end a line when read.

@@ -68,28 +68,111 @@ TStringList MergeLines(const TStringList& theirs, const TStringList& base, const
   return sharedsave::MergeChanges(theirs, base, mine, sharedsave::NameKey);
 }
 
+std::vector<unsigned long long> DataHashes(const TKeyWordGroupList& list) {
+  std::vector<unsigned long long> hashes;
+  hashes.reserve(list.Items.size());
+  for (const TKeyWordEntry& e : list.Items) hashes.push_back(e.Data ? kwfile::DataHash(e.Data->Lines) : 0);
+  return hashes;
+}
+
+namespace {
+
+// Where the data of an item of mine that is line j of file comes from: the
+// file's line when mine did not change it, mine's when the file's line is
+// still the one mine read (sameLine: known to be), else both merged key by key.
+void TakeDataFrom(TMergedItem& item, const TKeyWordEntry& e, unsigned long long ours, const TGroupText& file, int j,
+                  bool sameLine, TGroupFiles& files) {
+  const TKeyWordOrigin& was = *e.Origin;
+  item.Text = &file;
+  item.Line = j;
+  item.FileLine = sameLine ? was.Line : kwfile::LineHash(file.Line(j));
+  item.FileData = was.Data;
+  const bool mineChanged = ours != was.Data;
+  const bool theirsChanged = item.FileLine != was.Line;
+  if (theirsChanged) item.FileData = 0;
+  if (!mineChanged && !item.MineName) {
+    item.Data = TMergedItem::TData::File;
+    item.EndData = item.FileData;
+  } else if (!mineChanged) {
+    item.Data = TMergedItem::TData::Lines;
+    item.Lines = file.Data(j);
+    item.FileData = item.EndData = kwfile::DataHash(item.Lines);
+  } else if (!theirsChanged) {
+    item.Data = TMergedItem::TData::Mine;
+    item.EndData = ours;
+  } else {
+    const TStringList theirs = file.Data(j);
+    const TGroupText* base = files.Base(was.Group);
+    const int b = base ? base->Find(was.Name) : -1;
+    item.Data = TMergedItem::TData::Lines;
+    item.Lines = MergeLines(theirs, b < 0 ? theirs : base->Data(b), LinesOf(e));
+    item.FileData = kwfile::DataHash(theirs);
+  }
+}
+
+}  // namespace
+
 std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::optional<std::string>& origin,
-                                    const TGroupText& now, TGroupFiles& files) {
+                                    const TGroupText& now, TGroupFiles& files,
+                                    const std::vector<unsigned long long>* mineData, std::vector<TMergedItem> room) {
   const int n = now.Count();
   const int m = mine.Count();
-  auto fromHere = [&](const TKeyWordEntry& e) {
-    return e.Origin && origin && sjis::EqualsIgnoreCase(e.Origin->Group, *origin);
+  std::vector<unsigned long long> ownData;
+  if (!mineData) {
+    ownData = DataHashes(mine);
+    mineData = &ownData;
+  }
+  auto entry = [&](int i) -> const TKeyWordEntry& { return mine.Items[static_cast<size_t>(i)]; };
+  auto ofHere = [&](const TKeyWordEntry& e) {
+    const std::string& group = e.Origin->Group;
+    return group == *origin || sjis::EqualsIgnoreCase(group, *origin);
   };
+  // Nobody else wrote the file: every line is as this program read or wrote it.
+  const bool nowIsBase = origin && files.NowIsBase(*origin);
+  // A line that is the base's own line at its place is as this program read or wrote it.
+  const bool cutOnBase = origin && !nowIsBase && files.NowCutOnBase(*origin);
+  auto asBase = [&](int j) { return nowIsBase || (cutOnBase && now.BaseLine(j) == j); };
+
+  // The common case: every entry is the item of the file's line at its own
+  // place, under the name it had there, and nothing was removed here (the
+  // base holds as many). Each entry then is its line, as the aligner below
+  // would find, and the file's order is the order.
+  bool inPlace = origin && m == n && files.BaseCount(*origin) == n;
+  for (int i = 0; inPlace && i < m; ++i) {
+    const TKeyWordEntry& e = entry(i);
+    inPlace = e.Data && e.Origin && !e.Placed && e.Name == e.Origin->Name && now.Name(i) == e.Origin->Name && ofHere(e);
+  }
+  if (inPlace) {
+    std::vector<TMergedItem> out = std::move(room);
+    out.clear();
+    out.resize(static_cast<size_t>(m));
+    for (int i = 0; i < m; ++i) {
+      TMergedItem& item = out[static_cast<size_t>(i)];
+      item.Mine = i;
+      TakeDataFrom(item, entry(i), (*mineData)[static_cast<size_t>(i)], now, i, asBase(i), files);
+    }
+    return out;
+  }
 
   // Which item of the files each entry of mine is.
   std::vector<TKind> kind(static_cast<size_t>(m), TKind::Gone);
   std::vector<int> at(static_cast<size_t>(m), -1);
   std::vector<const TGroupText*> source(static_cast<size_t>(m), nullptr);
   std::vector<int> claimedBy(static_cast<size_t>(n), -1);
-  TAligner aligner(now, claimedBy);
-  // Nobody else wrote the file: every line is as this program read or wrote it.
-  const bool nowIsBase = origin && files.NowIsBase(*origin);
+  std::vector<char> here(static_cast<size_t>(m), 0);
   int fromHereCount = 0;
   for (int i = 0; i < m; ++i) {
-    const TKeyWordEntry& e = mine.Items[static_cast<size_t>(i)];
-    if (fromHere(e)) ++fromHereCount;
+    const TKeyWordEntry& e = entry(i);
+    if (!e.Origin || !origin || !ofHere(e)) continue;
+    here[static_cast<size_t>(i)] = 1;
+    ++fromHereCount;
+  }
+  auto fromHere = [&](int i) { return here[static_cast<size_t>(i)] != 0; };
+  TAligner aligner(now, claimedBy);
+  for (int i = 0; i < m; ++i) {
+    const TKeyWordEntry& e = entry(i);
     if (!e.Data) continue;  // never written
-    if (fromHere(e)) {
+    if (fromHere(i)) {
       const int j = aligner.Find(e.Origin->Name, !e.Placed);
       if (j < 0) continue;
       claimedBy[static_cast<size_t>(j)] = i;
@@ -113,8 +196,8 @@ std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::op
   std::vector<bool> dropped(static_cast<size_t>(n), false);
   if (origin && fromHereCount != files.BaseCount(*origin)) {
     std::unordered_set<std::string> kept;
-    for (const TKeyWordEntry& e : mine.Items)
-      if (fromHere(e)) kept.insert(sjis::ToUpperAscii(e.Origin->Name));
+    for (int i = 0; i < m; ++i)
+      if (fromHere(i)) kept.insert(sjis::ToUpperAscii(entry(i).Origin->Name));
     if (const TGroupText* base = files.Base(*origin))
       for (int b = 0; b < base->Count(); ++b) {
         if (kept.count(sjis::ToUpperAscii(base->Name(b)))) continue;
@@ -127,54 +210,32 @@ std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::op
   // name mine did not change keeps the spelling the file has now.
   auto kindOf = [&](int i) { return kind[static_cast<size_t>(i)]; };
   auto mineName = [&](int i) {
-    const TKeyWordEntry& e = mine.Items[static_cast<size_t>(i)];
+    const TKeyWordEntry& e = entry(i);
     return kindOf(i) != TKind::Same || e.Name != e.Origin->Name;
   };
-  auto placed = [&](int i) { return kindOf(i) != TKind::Same || mine.Items[static_cast<size_t>(i)].Placed; };
+  auto placed = [&](int i) { return kindOf(i) != TKind::Same || entry(i).Placed; };
   int extra = 0;
   for (int i = 0; i < m; ++i) {
     if (kindOf(i) == TKind::Gone || !mineName(i)) continue;
     ++extra;
-    const int j = now.Find(mine.Items[static_cast<size_t>(i)].Name);
+    const int j = now.Find(entry(i).Name);
     if (j >= 0 && claimedBy[static_cast<size_t>(j)] < 0) dropped[static_cast<size_t>(j)] = true;
   }
 
   // An item of mine: where its data comes from.
   auto describe = [&](int i) {
-    const TKeyWordEntry& e = mine.Items[static_cast<size_t>(i)];
+    const unsigned long long ours = (*mineData)[static_cast<size_t>(i)];
     TMergedItem item;
     item.Mine = i;
     item.Placed = placed(i);
     item.MineName = mineName(i);
     if (kindOf(i) == TKind::Made) {
       item.Data = TMergedItem::TData::Mine;
-      return item;
-    }
-    const TGroupText& file = *source[static_cast<size_t>(i)];
-    const int j = at[static_cast<size_t>(i)];
-    const TKeyWordOrigin& was = *e.Origin;
-    item.Text = &file;
-    item.Line = j;
-    item.FileLine = nowIsBase && &file == &now ? was.Line : kwfile::LineHash(file.Line(j));
-    item.FileData = was.Data;
-    const bool mineChanged = kwfile::DataHash(LinesOf(e)) != was.Data;
-    const bool theirsChanged = item.FileLine != was.Line;
-    if (theirsChanged) item.FileData = 0;
-    if (!mineChanged && !item.MineName) {
-      item.Data = TMergedItem::TData::File;
-    } else if (!mineChanged) {
-      item.Data = TMergedItem::TData::Lines;
-      item.Lines = file.Data(j);
-      item.FileData = kwfile::DataHash(item.Lines);
-    } else if (!theirsChanged) {
-      item.Data = TMergedItem::TData::Mine;
+      item.EndData = ours;
     } else {
-      const TStringList theirs = file.Data(j);
-      const TGroupText* base = files.Base(was.Group);
-      const int b = base ? base->Find(was.Name) : -1;
-      item.Data = TMergedItem::TData::Lines;
-      item.Lines = MergeLines(theirs, b < 0 ? theirs : base->Data(b), LinesOf(e));
-      item.FileData = kwfile::DataHash(theirs);
+      const TGroupText& file = *source[static_cast<size_t>(i)];
+      const int j = at[static_cast<size_t>(i)];
+      TakeDataFrom(item, entry(i), ours, file, j, &file == &now && asBase(j), files);
     }
     return item;
   };
@@ -190,7 +251,8 @@ std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::op
     previous = placed(i) ? n + i : at[static_cast<size_t>(i)];
   }
 
-  std::vector<TMergedItem> out;
+  std::vector<TMergedItem> out = std::move(room);
+  out.clear();
   out.reserve(static_cast<size_t>(n + extra));
   auto emitOne = [&](int node) {
     const int i = node >= n ? node - n : claimedBy[static_cast<size_t>(node)];
@@ -205,8 +267,13 @@ std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::op
     out.push_back(std::move(item));
   };
   // Depth first without recursion: a sorted group is one long chain.
+  std::vector<int> stack;
   auto emit = [&](int node) {
-    std::vector<int> stack{node};
+    if (followers.empty()) {
+      if (node != front) emitOne(node);
+      return;
+    }
+    stack.assign(1, node);
     while (!stack.empty()) {
       const int top = stack.back();
       stack.pop_back();
@@ -239,12 +306,18 @@ TStringList DataOf(const TMergedItem& item, const TKeyWordGroupList& mine) {
 }
 
 std::string BuildText(const std::vector<TMergedItem>& items, const TKeyWordGroupList& mine,
-                      std::vector<unsigned long long>* lineHashes) {
-  std::string r;
+                      std::vector<unsigned long long>* lineHashes, std::vector<std::pair<size_t, size_t>>* lines,
+                      std::string room) {
+  std::string r = std::move(room);
+  r.clear();
   size_t size = 0;
   for (const TMergedItem& item : items) size += (item.Text ? item.Text->Line(item.Line).size() : 64) + 2;
-  r.reserve(size + size / 8);
+  if (r.capacity() < size) r.reserve(size + size / 8);
   if (lineHashes) lineHashes->clear();
+  if (lines) {
+    lines->clear();
+    lines->reserve(items.size());
+  }
   for (size_t k = 0; k < items.size();) {
     const TMergedItem& item = items[k];
     const size_t start = r.size();
@@ -267,6 +340,12 @@ std::string BuildText(const std::vector<TMergedItem>& items, const TKeyWordGroup
         r += "\r\n";
         if (lineHashes)
           for (size_t h = k; h <= last; ++h) lineHashes->push_back(items[h].FileLine);
+        // The file's lines hold no line break, and lie here as they lay there.
+        if (lines)
+          for (size_t h = k; h <= last; ++h) {
+            const std::string_view there = item.Text->Line(items[h].Line);
+            lines->emplace_back(start + static_cast<size_t>(there.data() - line.data()), there.size());
+          }
         k = last + 1;
         continue;
       }
@@ -276,6 +355,8 @@ std::string BuildText(const std::vector<TMergedItem>& items, const TKeyWordGroup
         break;
     }
     if (lineHashes) lineHashes->push_back(kwfile::LineHash(std::string_view(r).substr(start)));
+    // A value with a line break in it reads back as several lines.
+    if (lines) kwfile::CutLines(r, start, r.size(), *lines);
     r += "\r\n";
     ++k;
   }

@@ -32,6 +32,9 @@ class TGroupFiles {
   virtual const kwfile::TGroupText* Now(const std::string& groupPath) = 0;
   // Whether the file holds its base still, byte for byte.
   virtual bool NowIsBase(const std::string& groupPath) = 0;
+  // Whether the file now was cut on its base (TGroupText's base text
+  // constructor), so that its BaseLine tells which lines are the base's.
+  virtual bool NowCutOnBase(const std::string& /*groupPath*/) { return false; }
 };
 
 // One item of a merged group.
@@ -40,19 +43,21 @@ struct TMergedItem {
   int Mine = -1;
   // Its line in the file the merge read it from (the group's file, or for an
   // item moved in the file of the group it came from); none for an item made here.
-  const kwfile::TGroupText* Text = nullptr;
   int Line = -1;
+  const kwfile::TGroupText* Text = nullptr;
   // Named as mine's entry is, else as the file's line is.
   bool MineName = false;
+  // Placed by mine (its place came from mine, not from the file).
+  bool Placed = false;
   // Where its data comes from: mine's entry as it stands, Lines, or the
   // file's line (written as it stands).
-  enum class TData { Mine, Lines, File } Data = TData::File;
+  enum class TData : unsigned char { Mine, Lines, File } Data = TData::File;
   TStringList Lines;
   // Fingerprints of the file's line and of its data (0: not known yet): what
   // the item's origin gets when the merged group is taken without being written.
   unsigned long long FileLine = 0, FileData = 0;
-  // Placed by mine (its place came from mine, not from the file).
-  bool Placed = false;
+  // The fingerprint of the data it ends with, when the merge had it at hand (0: not known).
+  unsigned long long EndData = 0;
 };
 
 std::string_view NameOf(const TMergedItem& item, const TKeyWordGroupList& mine);
@@ -68,15 +73,24 @@ TStringList MergeLines(const TStringList& theirs, const TStringList& base, const
 // in and takes its data from there; one without origin was made here.
 // Entries that mine placed go right after the item they follow in mine;
 // the others keep the order now gives them.
+// mineData, when given, holds the fingerprint of every entry's data (DataHashes).
+// The items are made in room's room (what it holds goes).
 std::vector<TMergedItem> MergeGroup(const TKeyWordGroupList& mine, const std::optional<std::string>& origin,
-                                    const kwfile::TGroupText& now, TGroupFiles& files);
+                                    const kwfile::TGroupText& now, TGroupFiles& files,
+                                    const std::vector<unsigned long long>* mineData = nullptr,
+                                    std::vector<TMergedItem> room = {});
+// Each entry's kwfile::DataHash; 0 for an entry without data.
+std::vector<unsigned long long> DataHashes(const TKeyWordGroupList& list);
 
 // The data lines a merged item has.
 TStringList DataOf(const TMergedItem& item, const TKeyWordGroupList& mine);
 // The group file's text of merged items; lineHashes, when given, gets each
-// item's written line's fingerprint.
+// item's written line's fingerprint, and lines where the text's lines lie
+// (kwfile::CutLines), so that it need not be read again. The text is made in
+// room's room (what it holds goes), which saves fresh memory for a large text.
 std::string BuildText(const std::vector<TMergedItem>& items, const TKeyWordGroupList& mine,
-                      std::vector<unsigned long long>* lineHashes = nullptr);
+                      std::vector<unsigned long long>* lineHashes = nullptr,
+                      std::vector<std::pair<size_t, size_t>>* lines = nullptr, std::string room = std::string());
 
 // A group read from its file, as the cache holds it: each item with its origin.
 void ReadGroup(const kwfile::TGroupText& text, const std::string& groupPath, TKeyWordGroupList& out);

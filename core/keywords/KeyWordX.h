@@ -325,7 +325,13 @@ class TKeyWordManager {
   // A file as this store last read or wrote it.
   struct FileBase {
     std::string Raw;  // its bytes
-    int Count = 0;    // the items they hold
+    fileio::TFileStamp Stamp;
+  };
+  // A group file as this store last read or wrote it, cut into its lines once
+  // and shared with the merges that read it (none: no file).
+  struct GroupBase {
+    std::shared_ptr<kwfile::TGroupText> Text;
+    int Count = 0;  // the items the cache took from it
     fileio::TFileStamp Stamp;
   };
   class StoreFiles;
@@ -339,14 +345,15 @@ class TKeyWordManager {
   // IDList.txt read again when its file changed (with force, whatever its
   // stamp says), this store's changes on top. False when it could not be read.
   bool RefreshIdList(bool force = false);
-  const FileBase* BaseOf(const std::string& groupPath) const;
+  const GroupBase* BaseOf(const std::string& groupPath) const;
   std::string GroupFile(const std::string& groupPath) const;
   // A group's items become the merged ones; views keep their data. With the
   // fingerprints of the lines written, the group's file now holds them.
   void TakeItems(CachedGroup& group, std::vector<kwmerge::TMergedItem>& items,
                  const std::vector<unsigned long long>* written);
-  // Whether this store changed nothing in the group since it read or wrote it.
-  bool Unchanged(const CachedGroup& group) const;
+  // Whether this store changed nothing in the group since it read or wrote it;
+  // data holds the fingerprints of its entries' data (kwmerge::DataHashes).
+  bool Unchanged(const CachedGroup& group, const std::vector<unsigned long long>& data) const;
   void Retire(std::unique_ptr<TStringIni> data);
   void RetireGroup(CachedGroup& group);
   // Drops the bases nothing refers to any more.
@@ -372,13 +379,17 @@ class TKeyWordManager {
   bool idListLoaded_ = false;
   TStringList idList_;
   int lastId_ = -1;
-  // IDList.txt as last read or written (Count unused).
+  // IDList.txt as last read or written.
   FileBase idListBase_;
   std::string idListBuilt_;  // what this store would write for what it read
   std::vector<CachedGroup> cache_;
   TStringList deleteList_;
   // The group files as last read or written, by upper-case group path.
-  std::unordered_map<std::string, FileBase> bases_;
+  std::unordered_map<std::string, GroupBase> bases_;
+  // Rooms for the next save's texts, from texts a save let go: a large text
+  // written into fresh memory costs the system a page fault a page.
+  std::vector<std::string> spareTexts_;
+  std::vector<kwmerge::TMergedItem> spareItems_;
   // Item data that left the cache while views may still point at it.
   std::vector<std::unique_ptr<TStringIni>> retired_;
   // Made before the first file is read, so every later change shows.

@@ -405,7 +405,7 @@ void TKeyWordManager::UndoToMark(const TUndoMark& mark) {
   idListLoaded_ = mark.IdListLoaded;
   idList_ = mark.IdList;
   lastId_ = mark.LastId;
-  idListBase_ = FileBase{mark.IdListBaseRaw, 0, mark.IdListBaseStamp};
+  idListBase_ = FileBase{mark.IdListBaseRaw, mark.IdListBaseStamp};
   idListBuilt_ = mark.IdListBuilt;
   deleteList_ = mark.DeleteList;
   for (const auto& [path, lines] : mark.Data)

@@ -75,39 +75,89 @@ void WriteAllOrNothing(std::vector<TFileWrite>& writes) {
   }
 }
 
+// Rooms of large texts a save let go, for the next save's texts: a large
+// text written into fresh memory costs the system a page fault a page. Made
+// before the save's files, so that it looks after they let go.
+class TSpareRoom {
+ public:
+  explicit TSpareRoom(std::vector<std::string>& spare) : spare_(spare) {}
+  ~TSpareRoom() {
+    // A text held twice counts once.
+    auto byAddress = [](const auto& a, const auto& b) { return a.get() < b.get(); };
+    std::sort(Retired.begin(), Retired.end(), byAddress);
+    Retired.erase(std::unique(Retired.begin(), Retired.end()), Retired.end());
+    for (std::shared_ptr<kwfile::TGroupText>& text : Retired)
+      if (text && text.use_count() == 1) Give(text->TakeText());
+  }
+  TSpareRoom(const TSpareRoom&) = delete;
+  TSpareRoom& operator=(const TSpareRoom&) = delete;
+  // The largest room there is (none: an empty string).
+  std::string Take() {
+    if (spare_.empty()) return std::string();
+    std::string room = std::move(spare_.front());
+    spare_.erase(spare_.begin());
+    return room;
+  }
+  // Kept when it is among the two largest: a save needs at most a read and a text.
+  void Give(std::string room) {
+    room.clear();
+    spare_.push_back(std::move(room));
+    std::sort(spare_.begin(), spare_.end(),
+              [](const std::string& a, const std::string& b) { return a.capacity() > b.capacity(); });
+    if (spare_.size() > 2) spare_.resize(2);
+  }
+  // Texts the save no longer needs; those nothing else holds give their room.
+  std::vector<std::shared_ptr<kwfile::TGroupText>> Retired;
+
+ private:
+  std::vector<std::string>& spare_;
+};
+
 }  // namespace
 
 // The group files one save or refresh looks at, each read once: as the files
-// hold them now, and as this store last read or wrote them.
+// hold them now, and as this store last read or wrote them. What it hands out
+// lives as long as it does, whatever the store's bases become meanwhile.
 class TKeyWordManager::StoreFiles : public kwmerge::TGroupFiles {
  public:
-  explicit StoreFiles(const TKeyWordManager& store) : store_(store) {}
+  // With room, the files read are read into its spare rooms and give theirs back.
+  explicit StoreFiles(const TKeyWordManager& store, TSpareRoom* room = nullptr) : store_(store), room_(room) {}
+  ~StoreFiles() {
+    if (room_)
+      for (auto& [path, read] : now_) room_->Retired.push_back(std::move(read.Text));
+  }
+  StoreFiles(const StoreFiles&) = delete;
+  StoreFiles& operator=(const StoreFiles&) = delete;
 
   const kwfile::TGroupText* Base(const std::string& groupPath) override {
-    auto [it, fresh] = bases_.try_emplace(PathKey(groupPath));
-    if (fresh)
-      if (const FileBase* base = store_.BaseOf(groupPath)) it->second = std::make_unique<kwfile::TGroupText>(base->Raw);
-    return it->second.get();
+    const GroupBase* base = store_.BaseOf(groupPath);
+    if (!base || !base->Text) return nullptr;
+    held_.push_back(base->Text);
+    return base->Text.get();
   }
   int BaseCount(const std::string& groupPath) override {
-    const FileBase* base = store_.BaseOf(groupPath);
+    const GroupBase* base = store_.BaseOf(groupPath);
     return base ? base->Count : 0;
   }
-  const kwfile::TGroupText* Now(const std::string& groupPath) override {
-    const TRead& read = ReadNow(groupPath);
-    return read.Text.get();
-  }
+  const kwfile::TGroupText* Now(const std::string& groupPath) override { return NowText(groupPath).get(); }
   bool NowIsBase(const std::string& groupPath) override {
-    const FileBase* base = store_.BaseOf(groupPath);
-    const kwfile::TGroupText* now = Now(groupPath);
-    return base && now && now->Text() == base->Raw;
+    const GroupBase* base = store_.BaseOf(groupPath);
+    return base && base->Text && NowText(groupPath) == base->Text;
+  }
+  bool NowCutOnBase(const std::string& groupPath) override { return ReadNow(groupPath).OnBase; }
+  // The file as it is now; none when there is no file. A file that still holds
+  // its base byte for byte is given as the base itself; one that differs is
+  // cut on it.
+  const std::shared_ptr<kwfile::TGroupText>& NowText(const std::string& groupPath) {
+    return ReadNow(groupPath).Text;
   }
   const fileio::TFileStamp& NowStamp(const std::string& groupPath) { return ReadNow(groupPath).Stamp; }
 
  private:
   struct TRead {
     fileio::TFileStamp Stamp;
-    std::unique_ptr<kwfile::TGroupText> Text;  // none: no file
+    std::shared_ptr<kwfile::TGroupText> Text;
+    bool OnBase = false;
   };
   const TRead& ReadNow(const std::string& groupPath) {
     auto [it, fresh] = now_.try_emplace(PathKey(groupPath));
@@ -116,8 +166,21 @@ class TKeyWordManager::StoreFiles : public kwmerge::TGroupFiles {
       try {
         // The stamp before the bytes: a save in between shows as a change later.
         it->second.Stamp = fileio::FileStampOf(fileName);
-        if (std::optional<std::string> raw = ReadIfThere(fileName))
-          it->second.Text = std::make_unique<kwfile::TGroupText>(std::move(*raw));
+        const GroupBase* base = store_.BaseOf(groupPath);
+        std::string raw = room_ && base && base->Text ? room_->Take() : std::string();
+        bool same = false;
+        const bool read = base && base->Text ? fileio::ReadWholeFileUnlessSame(fileName, base->Text->Text(), raw, same)
+                                             : fileio::ReadWholeFile(fileName, raw);
+        if (!read && fileio::FileExists(fileName)) throw ReadError(fileName);
+        if (same) {
+          it->second.Text = base->Text;
+          if (room_) room_->Give(std::move(raw));
+        } else if (read && base && base->Text) {
+          it->second.Text = std::make_shared<kwfile::TGroupText>(std::move(raw), *base->Text);
+          it->second.OnBase = true;
+        } else if (read) {
+          it->second.Text = std::make_shared<kwfile::TGroupText>(std::move(raw));
+        }
       } catch (...) {
         now_.erase(it);
         throw;
@@ -127,7 +190,8 @@ class TKeyWordManager::StoreFiles : public kwmerge::TGroupFiles {
   }
 
   const TKeyWordManager& store_;
-  std::unordered_map<std::string, std::unique_ptr<kwfile::TGroupText>> bases_;
+  TSpareRoom* room_;
+  std::vector<std::shared_ptr<kwfile::TGroupText>> held_;
   std::unordered_map<std::string, TRead> now_;
 };
 
@@ -136,7 +200,8 @@ struct TKeyWordManager::GroupPlan {
   size_t Cache = 0;
   TState State = Unchanged;
   std::vector<kwmerge::TMergedItem> Items;
-  std::string Text;
+  // What the group's file gets, cut into its lines while it is at hand.
+  std::shared_ptr<kwfile::TGroupText> Text;
   std::vector<unsigned long long> LineHashes;
   bool Write = false;
 };
@@ -156,7 +221,7 @@ std::string TKeyWordManager::GroupFile(const std::string& groupPath) const {
   return kwfile::GroupFileName(itemsFolder_, groupPath);
 }
 
-const TKeyWordManager::FileBase* TKeyWordManager::BaseOf(const std::string& groupPath) const {
+const TKeyWordManager::GroupBase* TKeyWordManager::BaseOf(const std::string& groupPath) const {
   auto it = bases_.find(PathKey(groupPath));
   return it == bases_.end() ? nullptr : &it->second;
 }
@@ -179,27 +244,30 @@ TKeyWordGroupList* TKeyWordManager::GetFolderList(const std::string& groupPath) 
   if (!fileio::FileExists(fileName)) return nullptr;
   DebugOut().Write("TKeyWordManager.LoadingFile... " + fileName).WriteLn();
   if (!watch_) watch_ = std::make_unique<fileio::TFolderWatch>(itemsFolder_);
-  FileBase base;
+  GroupBase base;
   base.Stamp = fileio::FileStampOf(fileName);
   fileio::RemoveStaleTemporaries(fileName);
-  if (!fileio::ReadWholeFile(fileName, base.Raw)) throw ReadError(fileName);
-  const kwfile::TGroupText text(base.Raw);
+  std::string raw;
+  if (!fileio::ReadWholeFile(fileName, raw)) throw ReadError(fileName);
+  base.Text = std::make_shared<kwfile::TGroupText>(std::move(raw));
   auto list = std::make_unique<TKeyWordGroupList>();
-  kwmerge::ReadGroup(text, groupPath, *list);
-  base.Count = text.Count();
+  kwmerge::ReadGroup(*base.Text, groupPath, *list);
+  base.Count = base.Text->Count();
   bases_[PathKey(groupPath)] = std::move(base);
   cache_.push_back(CachedGroup{groupPath, std::move(list), groupPath});
   return cache_.back().List.get();
 }
 
-bool TKeyWordManager::Unchanged(const CachedGroup& group) const {
+bool TKeyWordManager::Unchanged(const CachedGroup& group, const std::vector<unsigned long long>& data) const {
   if (!group.Origin || group.Path != *group.Origin) return false;
-  const FileBase* base = BaseOf(*group.Origin);
+  const GroupBase* base = BaseOf(*group.Origin);
   if (!base || base->Count != group.List->Count()) return false;
-  for (const TKeyWordEntry& e : group.List->Items)
-    if (!e.Data || !e.Origin || e.Placed || e.Name != e.Origin->Name ||
-        !sjis::EqualsIgnoreCase(e.Origin->Group, *group.Origin) || kwfile::DataHash(e.Data->Lines) != e.Origin->Data)
+  for (size_t i = 0; i < group.List->Items.size(); ++i) {
+    const TKeyWordEntry& e = group.List->Items[i];
+    if (!e.Data || !e.Origin || e.Placed || e.Name != e.Origin->Name || data[i] != e.Origin->Data ||
+        !sjis::EqualsIgnoreCase(e.Origin->Group, *group.Origin))
       return false;
+  }
   return true;
 }
 
@@ -215,7 +283,9 @@ void TKeyWordManager::TakeItems(CachedGroup& group, std::vector<kwmerge::TMerged
     if (item.Data == kwmerge::TMergedItem::TData::Lines) e.Data->Lines = std::move(item.Lines);
     else if (fromFile) e.Data->Lines = item.Text->Data(item.Line);
     const bool dataKnown = item.Data == kwmerge::TMergedItem::TData::File && !fromFile && e.Origin;
-    const unsigned long long data = dataKnown ? e.Origin->Data : kwfile::DataHash(e.Data->Lines);
+    const unsigned long long data = dataKnown                  ? e.Origin->Data
+                                    : item.EndData && !fromFile ? item.EndData
+                                                                : kwfile::DataHash(e.Data->Lines);
     if (written) {
       if (!e.Origin) e.Origin.emplace();
       if (e.Origin->Group != group.Path) e.Origin->Group = group.Path;
@@ -303,7 +373,8 @@ void TKeyWordManager::Save() {
   if (app::Terminated()) return;
   fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
   if (!lock.Held()) throw EKeyWordStoreError("フォルダ:" + DataFolder() + "は他のプログラムが保存中です。");
-  StoreFiles files(*this);
+  TSpareRoom spare(spareTexts_);
+  StoreFiles files(*this, &spare);
   static const kwfile::TGroupText none;
 
   // Each group: left alone when this store did not change it, else merged
@@ -313,7 +384,8 @@ void TKeyWordManager::Save() {
     CachedGroup& g = cache_[c];
     GroupPlan& plan = plans[c];
     plan.Cache = c;
-    if (Unchanged(g)) continue;
+    const std::vector<unsigned long long> data = kwmerge::DataHashes(*g.List);
+    if (Unchanged(g, data)) continue;
     const kwfile::TGroupText* now = nullptr;
     if (g.Origin) {
       now = files.Now(*g.Origin);
@@ -327,10 +399,12 @@ void TKeyWordManager::Save() {
       now = files.Now(g.Path);
     }
     plan.State = GroupPlan::Merged;
-    plan.Items = kwmerge::MergeGroup(*g.List, g.Origin, now ? *now : none, files);
-    plan.Text = kwmerge::BuildText(plan.Items, *g.List, &plan.LineHashes);
+    plan.Items = kwmerge::MergeGroup(*g.List, g.Origin, now ? *now : none, files, &data, std::move(spareItems_));
+    std::vector<std::pair<size_t, size_t>> lines;
+    std::string text = kwmerge::BuildText(plan.Items, *g.List, &plan.LineHashes, &lines, spare.Take());
+    plan.Text = std::make_shared<kwfile::TGroupText>(std::move(text), std::move(lines));
     const kwfile::TGroupText* atPath = files.Now(g.Path);
-    plan.Write = !atPath || atPath->Text() != plan.Text || (g.Origin && *g.Origin != g.Path);
+    plan.Write = !atPath || atPath->Text() != plan.Text->Text() || (g.Origin && *g.Origin != g.Path);
   }
   // A group is written only where its parent holds it as a group: never a
   // file that nothing reads.
@@ -367,7 +441,7 @@ void TKeyWordManager::Save() {
                    [&](size_t a, size_t b) { return Depth(cache_[a].Path) > Depth(cache_[b].Path); });
   for (size_t c : order) {
     const kwfile::TGroupText* old = files.Now(cache_[c].Path);
-    writes.push_back(TFileWrite{GroupFile(cache_[c].Path), &plans[c].Text, old ? &old->Text() : nullptr, {}});
+    writes.push_back(TFileWrite{GroupFile(cache_[c].Path), &plans[c].Text->Text(), old ? &old->Text() : nullptr, {}});
   }
   if (ids.Merged && ids.Text != idNow)
     writes.push_back(TFileWrite{idFile, &ids.Text, idNow ? &*idNow : nullptr, {}});
@@ -384,12 +458,20 @@ void TKeyWordManager::Save() {
     CachedGroup& g = cache_[plan.Cache];
     TakeItems(g, plan.Items, &plan.LineHashes);
     g.Origin = g.Path;
-    bases_[PathKey(g.Path)] = FileBase{std::move(plan.Text), g.List->Count(), fileio::FileStampOf(GroupFile(g.Path))};
+    GroupBase& base = bases_[PathKey(g.Path)];
+    spare.Retired.push_back(std::move(base.Text));
+    base = GroupBase{std::move(plan.Text), g.List->Count(), fileio::FileStampOf(GroupFile(g.Path))};
   }
   for (size_t c = plans.size(); c-- > 0;)
     if (plans[c].State == GroupPlan::Gone) {
       RetireGroup(cache_[c]);
       cache_.erase(cache_.begin() + static_cast<std::ptrdiff_t>(c));
+    }
+  // The largest list of items is room for the next save's.
+  for (GroupPlan& plan : plans)
+    if (plan.Items.capacity() > spareItems_.capacity()) {
+      plan.Items.clear();
+      spareItems_ = std::move(plan.Items);
     }
   // A file that could not be deleted stays queued: it must not come back as the group.
   for (int k = deleteList_.Count() - 1; k >= 0; --k)
@@ -397,7 +479,7 @@ void TKeyWordManager::Save() {
   if (ids.Merged) {
     idList_ = std::move(ids.Entries);
     lastId_ = ids.LastId;
-    idListBase_ = FileBase{ids.Text, 0, fileio::FileStampOf(idFile)};
+    idListBase_ = FileBase{ids.Text, fileio::FileStampOf(idFile)};
     idListBuilt_ = std::move(ids.Text);
   }
   PruneBases();
@@ -412,26 +494,29 @@ bool TKeyWordManager::Refresh() {
   struct TTaken {
     size_t Cache;
     std::string Origin;
-    FileBase Base;
+    GroupBase Base;
     enum { Touched, Merged, Gone } State;
     std::vector<kwmerge::TMergedItem> Items;
   };
   std::vector<TTaken> taken;
   for (size_t c = 0; c < cache_.size(); ++c) {
     CachedGroup& g = cache_[c];
-    const FileBase* base = g.Origin ? BaseOf(*g.Origin) : nullptr;
+    const GroupBase* base = g.Origin ? BaseOf(*g.Origin) : nullptr;
     if (!base || fileio::FileStampOf(GroupFile(*g.Origin)) == base->Stamp) continue;
     try {
-      TTaken t{c, *g.Origin, FileBase{}, TTaken::Touched, {}};
+      TTaken t{c, *g.Origin, GroupBase{}, TTaken::Touched, {}};
       const kwfile::TGroupText* now = files.Now(*g.Origin);
+      t.Base.Text = files.NowText(*g.Origin);
       t.Base.Stamp = files.NowStamp(*g.Origin);
-      if (now) {
-        t.Base.Raw = now->Text();
-        t.Base.Count = now->Count();
-      }
+      if (now) t.Base.Count = now->Count();
+      // Both there: the read gave the base itself when the bytes were the same.
+      // No file reads as no text.
+      static const std::string noText;
+      const bool same = now && base->Text ? t.Base.Text == base->Text
+                                          : (now ? now->Text() : noText) == (base->Text ? base->Text->Text() : noText);
       if (!now && !g.Path.empty()) {
         t.State = TTaken::Gone;
-      } else if (t.Base.Raw != base->Raw) {
+      } else if (!same) {
         t.State = TTaken::Merged;
         t.Items = kwmerge::MergeGroup(*g.List, g.Origin, now ? *now : none, files);
       }
@@ -520,7 +605,7 @@ int TKeyWordManager::KeyWordID(const std::string& path) {
   const std::string fileName = itemsFolder_ + kIdListName;
   const std::string text = kwfile::BuildIdListText(id, entries);
   if (!fileio::WriteFileReplacing(fileName, text)) return -1;
-  idListBase_ = FileBase{text, 0, fileio::FileStampOf(fileName)};
+  idListBase_ = FileBase{text, fileio::FileStampOf(fileName)};
   idListBuilt_ = text;
   idList_.Add(line);
   lastId_ = id;

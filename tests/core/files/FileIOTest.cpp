@@ -48,8 +48,7 @@ TEST(SafeReplace, FailedReplaceKeepsOldFileWhole) {
 }
 
 // Another program reading the file (as each program reads a group file that
-// another saved) holds it a moment; the replace waits for it. A holder that
-// never lets go makes the save fail with the old file whole.
+// another saved) holds it a moment; the replace waits for it.
 TEST(SafeReplace, WaitsForAReaderThatHoldsTheFileAMoment) {
   TempDir dir;
   const std::string file = dir / "read.txt";
@@ -110,6 +109,35 @@ TEST(SafeReplace, StaleTemporariesGoAtTheNextSaveOrLoad) {
   CloseHandle(pi.hProcess);
   fileio::RemoveStaleTemporaries(file);
   EXPECT_FALSE(fileio::FileExists(running)) << "its process has ended";
+}
+
+// A read against a known text: the same bytes leave out alone; any other
+// file, wherever it differs (in a later piece than the first too), reads whole.
+TEST(ReadUnlessSame, GivesTheFileUnlessItIsTheKnownText) {
+  TempDir dir;
+  const std::string file = dir / "known.txt";
+  std::string known(200000, 'k');
+  for (size_t i = 0; i < known.size(); i += 97) known[i] = static_cast<char>('a' + i % 26);
+  auto changedAt = [&](size_t at) {
+    std::string t = known;
+    t[at] = '#';
+    return t;
+  };
+  const std::string files[] = {known, changedAt(0), changedAt(70000), changedAt(known.size() - 1),
+                               known.substr(0, 1000), known + "more", ""};
+  for (const std::string& text : files) {
+    SCOPED_TRACE(text.size());
+    WriteTextFile(file, text);
+    std::string out = "room";
+    out.reserve(300000);
+    bool same = false;
+    ASSERT_TRUE(fileio::ReadWholeFileUnlessSame(file, known, out, same));
+    EXPECT_EQ(same, text == known);
+    EXPECT_EQ(out, same ? "room" : text);
+  }
+  bool same = false;
+  std::string out;
+  EXPECT_FALSE(fileio::ReadWholeFileUnlessSame(dir / "none.txt", known, out, same));
 }
 
 TEST(Append, CreatesThenAppends) {

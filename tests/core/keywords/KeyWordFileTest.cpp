@@ -111,6 +111,48 @@ TEST(KeyWordFileGroups, LineViewHoldsWhatAReadGives) {
   }
 }
 
+// A text cut on the base it mostly holds (a file another program saved over
+// this program's) reads as the text alone does, and names as the base's only
+// lines that are the base's, with what decides their cut.
+TEST(KeyWordFileGroups, ATextCutOnItsBaseReadsAsItselfAlone) {
+  using namespace std::string_literals;
+  const std::string base = "a\tT=0\r\n\"q r\"\tT=1\r\nb\tT=2\r\nonly\r\nc\tT=3\r\nd\tT=4\r\n"s;
+  const std::string nows[] = {
+      base,
+      "a\tT=0\r\n\"q r\"\tT=1\r\nb\tT=9\r\nonly\r\nc\tT=3\r\nd\tT=4\r\n"s,  // same size, one line edited
+      "a\tT=0\r\n\"q r\"\tT=1\r\nb\tT=2\r\nx\tT=7\r\nonly\r\nc\tT=3\r\nd\tT=4\r\n"s,  // a line added
+      "a\tT=0\r\nc\tT=3\r\nd\tT=4\r\n"s,                                           // lines removed
+      "z\tT=0\r\n\"q r\"\tT=1\r\nb\tT=2\r\nonly\r\nc\tT=3\r\nd\tT=4\r\n"s,  // the first changed
+      "a\tT=0\r\n\"q r\"\tT=1\r\nb\tT=2\r\nonly\r\nc\tT=3\r\nd\tT=5\r\n"s,  // the last changed
+      "a\tT=0\r\n\"q r\"\tT=1\r\nb\tT=2\r\nonly\r\nc\tT=3\r\nd\tT=4"s,        // the last break gone
+      "a\tT=0\r\r\n\"q r\"\tT=1\r\nb\tT=2\r\nonly\r\nc\tT=3\r\nd\tT=4\r\n"s,  // a break doubled
+      "a\tT=0\r\"q r\"\tT=1\r\nb\tT=2\r\nonly\nc\tT=3\r\nd\tT=4\r\n"s,        // other breaks
+      "a\tT=0\r\n\"q r\"\tT=1\r\nb\tT=2\r\nonly\tT=6\r\nc\tT=3\r\nd\tT=4\r\n"s,  // a line becomes an item
+      "a\tT=0\r\n\"q r\"\tT=1\r\nb\r\nonly\r\nc\tT=3\r\nd\tT=4\r\n"s,           // an item becomes a line
+      "a\tT=0\r\nb\tT=2\r\n"s + base,                                                // the base after more
+      base.substr(0, 6) + "x" + base.substr(6),                                            // a CR LF split
+      ""s,
+  };
+  const kwfile::TGroupText was(base);
+  for (const std::string& now : nows) {
+    SCOPED_TRACE(now);
+    const kwfile::TGroupText alone(now), cut(now, was);
+    ASSERT_EQ(cut.Count(), alone.Count());
+    for (int i = 0; i < cut.Count(); ++i) {
+      EXPECT_EQ(cut.Line(i), alone.Line(i));
+      EXPECT_EQ(cut.Name(i), alone.Name(i));
+      EXPECT_EQ(cut.Find(alone.Name(i)), alone.Find(alone.Name(i)));
+      const int b = cut.BaseLine(i);
+      if (b >= 0) {
+        EXPECT_EQ(was.Line(b), cut.Line(i));
+      }
+    }
+  }
+  // Where nothing changed, every line is the base's own.
+  const kwfile::TGroupText same(base, was);
+  for (int i = 0; i < same.Count(); ++i) EXPECT_EQ(same.BaseLine(i), i);
+}
+
 TEST(KeyWordFileGroups, BuildWritesEveryItemWithDataInOrder) {
   TKeyWordGroupList list;
   list.Insert(0, "x", std::make_unique<TStringIni>());
