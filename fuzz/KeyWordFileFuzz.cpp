@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as a group file, as IDList.txt and as History.txt;
 // what is written back must read back to the same items, the line view a
-// save merges on must hold what the read gives, and every name and history
-// line, a lone lead byte at its end or not, is shown whole.
+// save merges on must hold what the read gives, also when it is cut on an
+// earlier text of the file, and every name and history line, a lone lead byte
+// at its end or not, is shown whole.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -43,6 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (lines.Name(i) != list.Items[static_cast<size_t>(i)].Name ||
         !(lines.Data(i) == list.Items[static_cast<size_t>(i)].Data->Lines))
       __builtin_trap();
+  // The file as another program saved it over what was read before: the
+  // bytes' first half and their second, as base and text either way round.
+  const std::string first = text.substr(0, text.size() / 2), second = text.substr(text.size() / 2);
+  for (const auto& [before, now] : {std::pair{first, second}, std::pair{second, first}, std::pair{text, first + text}}) {
+    const kwfile::TGroupText was(before), alone(now), cut(now, was);
+    if (cut.Count() != alone.Count()) __builtin_trap();
+    for (int i = 0; i < cut.Count(); ++i) {
+      if (cut.Line(i) != alone.Line(i) || cut.Name(i) != alone.Name(i)) __builtin_trap();
+      const int b = cut.BaseLine(i);
+      if (b >= 0 && was.Line(b) != cut.Line(i)) __builtin_trap();
+    }
+  }
   TStringList history;
   history.SetText(text);
   for (const std::string& line : history) ShownWhole(line);
