@@ -172,6 +172,15 @@ class EditorDataSafety : public LauncherJourney {
     Settle(manager);
     Keys(manager, {VK_MENU, 'A'});
   }
+  // The command dialog of a new keyword, in front: Ctrl+N on the manager and
+  // the first kind chosen. Null when a window did not come.
+  static HWND NewCommandDialog(HWND manager, HANDLE editor) {
+    Keys(manager, {VK_CONTROL, 'N'});
+    HWND kind = FrontWindow(editor, "新規作成 - 種類を選択");
+    if (!kind) return nullptr;
+    realinput::TypeHeld("{Home}{Enter}", [kind] { Settle(kind); });
+    return FrontWindow(editor, "通常コマンド設定");
+  }
   // A control of w at any depth by its text.
   static HWND FindChild(HWND w, const std::string& text) {
     struct TFind {

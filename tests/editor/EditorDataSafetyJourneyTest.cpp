@@ -58,11 +58,7 @@ TEST_F(EditorDataSafety, DeleteOfANamelessNewKeywordInTheManagerLeavesItsGroup) 
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
   Request("Action=Select Keyword=道具/電卓");
   Settle(manager);
-  Keys(manager, {VK_CONTROL, 'N'});
-  HWND kind = FrontWindow(editor, "新規作成 - 種類を選択");
-  ASSERT_TRUE(kind) << Describe(GetForegroundWindow());
-  realinput::TypeHeld("{Home}{Enter}", [kind] { Settle(kind); });
-  HWND dialog = FrontWindow(editor, "通常コマンド設定");
+  HWND dialog = NewCommandDialog(manager, editor);
   ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
   Keys(dialog, {VK_MENU, 'X'});
   // A question would be up by now: the key's handling shows it.

@@ -301,11 +301,7 @@ class SharedDataStress : public SharedKeywordFiles {
   void AddInManager(const std::string& name) {
     const size_t k = Make("", name);
     made_[k].Comment = "c" + name;
-    Keys(manager_, {VK_CONTROL, 'N'});
-    HWND kind = FrontWindow(editor_, "新規作成 - 種類を選択");
-    ASSERT_TRUE(kind) << Describe(GetForegroundWindow());
-    realinput::TypeHeld("{Home}{Enter}", [kind] { Settle(kind); });
-    HWND dialog = FrontWindow(editor_, "通常コマンド設定");
+    HWND dialog = NewCommandDialog(manager_, editor_);
     ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
     for (const auto& [key, text] : {std::pair<WORD, std::string>{'K', name}, {'C', made_[k].Comment}, {'L', made_[k].Command}}) {
       Keys(dialog, {VK_MENU, key});
