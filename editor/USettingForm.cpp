@@ -462,7 +462,7 @@ void TRZSettingMain::FormCreate() {
   for (const TSettingRow& row : SettingRows())
     // The shared-data switch replaces the store: the boxes ask for the one in use.
     if (row.Kind == TSettingKind::Path)
-      Control<TFileNameComplete>(row.Name).SetManagerSource([this] { return keywords_.get(); });
+      Control<TFileNameComplete>(row.Name).SetManagerSource([this] { return KeyWordsNow(); });
   runOptions_ = std::make_unique<TStringIni>();
   dialogs_ = std::make_unique<TStringIni>();
   if (fileio::FileExists(dataFolder_ + "\\" + kRunOptionsFileName))
@@ -535,6 +535,11 @@ void TRZSettingMain::CopyFirstRunData() {
   ForceForegroundWindow(Handle());
 }
 
+TKeyWordManager* TRZSettingMain::KeyWordsNow() {
+  if (keywords_) keywords_->Refresh();
+  return keywords_.get();
+}
+
 TSettingStores TRZSettingMain::Stores() { return {*settings_, *runOptions_, *dialogs_}; }
 
 bool TRZSettingMain::NT5() const { return services_.NT5OrLater(); }
@@ -544,7 +549,7 @@ void TRZSettingMain::FillRow(const TSettingRow& row) {
     auto& edit = Control<ui::TEdit>(row.Name);
     std::string text = ReadRowText(row, Stores());
     // Only a text with a reference needs the id list (which Apply then writes).
-    if (row.Kind == TSettingKind::Path && sjis::FindChar(text, '<') != sjis::npos) text = keywords_->DecodeKeyWordIDs(text);
+    if (row.Kind == TSettingKind::Path && sjis::FindChar(text, '<') != sjis::npos) text = KeyWordsNow()->DecodeKeyWordIDs(text);
     if (edit.Text() != text) edit.SetText(text);
     if (row.Kind == TSettingKind::Path) ColourPathLabel(row);
     return;
@@ -747,7 +752,7 @@ void TRZSettingMain::RowChanged(const TSettingRow& row) {
     std::string text = Control<ui::TEdit>(row.Name).Text();
     if (row.Kind == TSettingKind::Path) {
       ColourPathLabel(row);
-      text = keywords_->EncodeKeyWordIDs(text);
+      text = KeyWordsNow()->EncodeKeyWordIDs(text);
     }
     WriteRowText(row, text, Stores());
     EnableApply();

@@ -277,6 +277,9 @@ class TRZSettingMain : public TDropFormLite {
   TStringList initialisedPages_;
   std::string expandedText_, selectedText_;
   std::unique_ptr<TKeyWordManager> keywords_;
+  // The store with what other programs saved since it was read: a name typed
+  // here names a keyword as the files hold it now.
+  TKeyWordManager* KeyWordsNow();
 
   std::map<std::string, int> setUpRuns_;
   int filling_ = 0;  // controls are being filled from the stores

@@ -73,7 +73,7 @@ void TRZSettingMain::FillHotKeyList() {
 void TRZSettingMain::SetHotKeyListItem(int index) {
   auto& view = Control<ui::TListView>("ListView1");
   const THotKeyItem& item = settings_->GetKeyWordHotKeys().GetItem(index);
-  view.SetCaption(index, keywords_->DecodeKeyWordIDs(item.GetName()));
+  view.SetCaption(index, KeyWordsNow()->DecodeKeyWordIDs(item.GetName()));
   view.SetSubItem(index, 1, item.GetHotKeyText());
   view.SetSubItem(index, 2, item.GetHotKeyClassInfo().Caption);
 }
@@ -91,7 +91,7 @@ void TRZSettingMain::Button8Click() {
   std::unique_ptr<THotKeyItem> item = HotKeyFactory().CreateDefault();
   {
     TKW_HotKeyDialog dialog(this);
-    if (!dialog.Execute(item, *keywords_)) return;  // the fresh item goes with the unique_ptr
+    if (!dialog.Execute(item, *KeyWordsNow())) return;  // the fresh item goes with the unique_ptr
   }
   auto& view = Control<ui::TListView>("ListView1");
   const int at = std::max(view.ItemIndex(), 0);
@@ -114,7 +114,7 @@ void TRZSettingMain::Button9Click() {
   bool ok;
   {
     TKW_HotKeyDialog dialog(this);
-    ok = dialog.Execute(item, *keywords_);
+    ok = dialog.Execute(item, *KeyWordsNow());
   }
   list.PutItem(i, std::move(item));
   if (!ok) return;

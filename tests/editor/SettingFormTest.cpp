@@ -791,6 +791,30 @@ TEST_F(SettingRowsTest, TheFilerBoxShowsKeywordPathsStoresIdsAndColoursItsLabel)
   EXPECT_EQ(label.FontColor(), GetSysColor(COLOR_WINDOWTEXT));
 }
 
+// The keywords as another program saved them while the window is open are
+// what a typed path names: a keyword added since is stored as a reference,
+// and one renamed since completes to its new name, whose identifier it gets;
+// its old name gets none. Before, the window went by the keywords as it first
+// read them: fz stayed a plain name and gx got an identifier naming nothing.
+TEST_F(SettingRowsTest, TheFilerBoxNamesTheKeywordsAsOtherProgramsSavedThem) {
+  fileio::ForceDirectories(data + "\\Items");
+  WriteTextFile(data + "\\Items\\%.vane", "ed\tType=0\tCommand=ed.exe\r\ngx\tType=0\tCommand=gx.exe\r\n");
+  TRZSettingMain& f = Shown();
+  Select("実行/ファイラー");
+  auto& box = f.Control<TFileNameComplete>("FilerName");
+  Type(box, "ed");
+  ASSERT_EQ(f.RunOptions()->ReadString("FilerName", ""), "<0>");
+  // Another program renames gx and adds fz.
+  WriteTextFile(data + "\\Items\\%.vane",
+                "ed\tType=0\tCommand=ed.exe\r\ngx2\tType=0\tCommand=gx.exe\r\nfz\tType=0\tCommand=fz.exe\r\n");
+  Keys("{BS}{BS}fz");
+  EXPECT_EQ(f.RunOptions()->ReadString("FilerName", ""), "<1>");
+  Keys("{BS}{BS}gx");
+  EXPECT_EQ(box.Text(), "gx2");
+  EXPECT_EQ(f.RunOptions()->ReadString("FilerName", ""), "<2>");
+  EXPECT_EQ(ReadTextFile(data + "\\Items\\IDList.txt"), "2\r\n0=ed\r\n1=fz\r\n2=gx2\r\n");
+}
+
 TEST_F(SettingRowsTest, TheFileButtonOffersProgramsFromTheBoxesFolder) {
   const std::string folder = td / "tools";
   fileio::ForceDirectories(folder);
