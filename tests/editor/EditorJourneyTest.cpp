@@ -143,9 +143,16 @@ TEST_F(EditorJourney, AWholePathTypedIntoTheLinkBoxIsTakenWithEnterAndTheDialogC
   // The link box by its label's access key, emptied, and a whole file's path.
   realinput::Chord({VK_MENU, 'L'});
   Settle(dialog);
-  TypeInto(dialog, "{End}");
-  realinput::Chord({VK_SHIFT, VK_HOME});
-  TypeInto(dialog, "{Del}C:\\windows\\notepad.exe");
+  // Typed again when a key came out wrong: under load Wine now and then takes
+  // the keyboard's state from the display when the popup shows, and a Shift
+  // sent as input is lost.
+  const std::string path = "C:\\windows\\notepad.exe";
+  for (int attempt = 0; attempt < 3 && !HasChildText(dialog, path); ++attempt) {
+    TypeInto(dialog, "{End}");
+    realinput::Chord({VK_SHIFT, VK_HOME});
+    TypeInto(dialog, "{Del}" + path);
+  }
+  ASSERT_TRUE(HasChildText(dialog, path));
   DWORD editor = 0;
   GetWindowThreadProcessId(dialog, &editor);
   const HWND popup = realinput::ShownWindow(editor, "ListBox");
