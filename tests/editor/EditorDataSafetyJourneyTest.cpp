@@ -452,10 +452,10 @@ TEST_F(EditorDataSafety, TheSettingsWindowsApplyKeepsWhatOthersSavedMeanwhile) {
 
   HWND box = FindChild(window, "単純なキーワードのみでも履歴に残す(&K)");
   ASSERT_TRUE(box);
-  ClickOn(box);
+  ASSERT_TRUE(ClickUntil(box, {8, 8}, [&] { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
   Settle(window);
-  ClickOn(FindChild(window, "OK"));
-  ASSERT_TRUE(Ended(settings)) << Describe(GetForegroundWindow());
+  ASSERT_TRUE(ClickUntil(FindChild(window, "OK"), {10, 10}, [&] { return Ended(settings, 0); }))
+      << Describe(GetForegroundWindow());
   const std::string after = Read(user + "\\quorvane.ini");
   EXPECT_TRUE(Has(after, "AddSimpleHistory=0\r\n")) << "the user's change: " << after;
   EXPECT_TRUE(Has(after, "WindowWidth=777\r\n")) << after;
@@ -527,12 +527,16 @@ TEST_F(EditorDataSafety, AHotKeyMovedInTheSettingsWindowIsSavedOntoTheManagersSa
       reinterpret_cast<LPARAM>(&list));
   ASSERT_TRUE(list);
   ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 2);
-  // The first row (メモ), then ↓.
-  ClickOn(list);
-  Settle(window);
-  Keys(window, {VK_HOME});
-  ASSERT_TRUE(WaitFor([&] { return SendMessageA(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED) == 0; }))
-      << "the first row is not selected";
+  // The first row (メモ), then ↓. A click lost while the window settles is
+  // given again.
+  auto firstSelected = [&] { return SendMessageA(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED) == 0; };
+  for (int attempt = 0; attempt < 3 && !firstSelected(); ++attempt) {
+    ClickOn(list);
+    Settle(window);
+    Keys(window, {VK_HOME});
+    WaitFor(firstSelected, 2000);
+  }
+  ASSERT_TRUE(firstSelected()) << "the first row is not selected";
   HWND down = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (down = FindChild(window, "↓")) && IsWindowEnabled(down); }));
   // A click lost while the window settles is given again; a second click on
