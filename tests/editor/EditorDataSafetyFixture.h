@@ -151,6 +151,14 @@ class EditorDataSafety : public LauncherJourney {
     editor = StartEditor("");
     return editor ? Manager(editor) : nullptr;
   }
+  // The manager with a keyword (or group) selected, as a request selects it.
+  HWND StartManagerAt(HANDLE& editor, const std::string& path) {
+    HWND manager = StartManager(editor);
+    if (!manager) return nullptr;
+    Request("Action=Select Keyword=" + path);
+    Settle(manager);
+    return manager;
+  }
   static void Close(HWND window, HANDLE process) {
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Ended(process)) << "it stays after closing";

@@ -54,10 +54,8 @@ TEST_F(EditorDataSafety, DeleteInTheDialogOfANamelessNewKeywordLeavesItsGroup) {
 // keyword into 道具; its 削除(&X) and then Apply keep 道具 whole.
 TEST_F(EditorDataSafety, DeleteOfANamelessNewKeywordInTheManagerLeavesItsGroup) {
   HANDLE editor = nullptr;
-  HWND manager = StartManager(editor);
+  HWND manager = StartManagerAt(editor, "道具/電卓");
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
-  Request("Action=Select Keyword=道具/電卓");
-  Settle(manager);
   HWND dialog = NewCommandDialog(manager, editor);
   ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
   Keys(dialog, {VK_MENU, 'X'});
@@ -87,9 +85,8 @@ TEST_F(EditorDataSafety, DeleteOfANamelessNewKeywordInTheManagerLeavesItsGroup) 
 TEST_F(EditorDataSafety, ADialoglessNewRequestToTheManagerIsNamedAndStored) {
   WriteTextFile(Group(), "電卓\tType=0\tCommand=calc.exe\r\nKeyword\tType=0\tCommand=old.exe\r\n");
   HANDLE editor = nullptr;
-  HWND manager = StartManager(editor);
+  HWND manager = StartManagerAt(editor, "道具/電卓");
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
-  Request("Action=Select Keyword=道具/電卓");
   Request("Action=New Keyword=道具/ Command=hello ShowDialog=0");
   ASSERT_TRUE(WaitFor([&] { return Has(Read(Group()), "hello"); })) << Read(Group());
   EXPECT_TRUE(Has(Read(Group()), "Keyword(0)\tType=0\tCommand=hello")) << Read(Group());
@@ -137,10 +134,8 @@ TEST_F(EditorDataSafety, OneClickOnAKeywordNeverRenamesIt) {
 // the rename, as the platform's tree does.
 TEST_F(EditorDataSafety, ADoubleClickNeverRenamesAndASlowSecondClickDoes) {
   HANDLE editor = nullptr;
-  HWND manager = StartManager(editor);
+  HWND manager = StartManagerAt(editor, "道具");
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
-  Request("Action=Select Keyword=道具");
-  Settle(manager);
   TRemoteTree tree(Tree(manager));
   HTREEITEM memo = tree.Find("メモ");
   ASSERT_TRUE(memo);
@@ -396,9 +391,8 @@ TEST_F(EditorDataSafety, ARequestWhileTheManagersDialogIsOpenRunsAfterIt) {
 // they are stored.
 TEST_F(EditorDataSafety, BulkRegisteredLinesGetNamesAndAreStored) {
   HANDLE editor = nullptr;
-  HWND manager = StartManager(editor);
+  HWND manager = StartManagerAt(editor, "道具/電卓");
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
-  Request("Action=Select Keyword=道具/電卓");
   // The request's values are escaped: \n is a line break.
   HANDLE bulk = StartEditor("Action=New Keyword=道具/ Command=alpha\\nbeta");
   ASSERT_TRUE(bulk);
@@ -527,16 +521,13 @@ TEST_F(EditorDataSafety, AHotKeyMovedInTheSettingsWindowIsSavedOntoTheManagersSa
       reinterpret_cast<LPARAM>(&list));
   ASSERT_TRUE(list);
   ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 2);
-  // The first row (メモ), then ↓. A click lost while the window settles is
-  // given again.
-  auto firstSelected = [&] { return SendMessageA(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED) == 0; };
-  for (int attempt = 0; attempt < 3 && !firstSelected(); ++attempt) {
-    ClickOn(list);
-    Settle(window);
-    Keys(window, {VK_HOME});
-    WaitFor(firstSelected, 2000);
-  }
-  ASSERT_TRUE(firstSelected()) << "the first row is not selected";
+  // A click on the first row (メモ), just below the header, then ↓.
+  RECT listBox = {}, header = {};
+  GetWindowRect(list, &listBox);
+  GetWindowRect(FindWindowExA(list, nullptr, "SysHeader32", nullptr), &header);
+  ASSERT_TRUE(ClickUntil(list, {20, header.bottom - listBox.top + 6},
+                         [&] { return SendMessageA(list, LVM_GETNEXTITEM, -1, LVNI_SELECTED) == 0; }))
+      << "the first row is not selected";
   HWND down = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (down = FindChild(window, "↓")) && IsWindowEnabled(down); }));
   // A click lost while the window settles is given again; a second click on
@@ -639,9 +630,8 @@ TEST_F(EditorDataSafety, TheLauncherIsToldOfTheSaveOfAManagerStartedOnItsOwn) {
   Type("k1{Enter}");
   ExpectHidden();
   HANDLE editor = nullptr;
-  HWND manager = StartManager(editor);
+  HWND manager = StartManagerAt(editor, "k0");
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
-  Request("Action=Select Keyword=k0");
   RenameSelected(manager, "k0new");
   OK(manager);
   ASSERT_TRUE(Ended(editor));
@@ -665,9 +655,8 @@ TEST_F(EditorDataSafety, TheLauncherIsToldOfTheSaveOfAManagerStartedOnItsOwn) {
 // and OK closed without writing it.
 TEST_F(EditorDataSafety, ARequestThatComesDuringTheManagersSaveReachesTheDisk) {
   HANDLE editor = nullptr;
-  HWND manager = StartManager(editor);
+  HWND manager = StartManagerAt(editor, "メモ");
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
-  Request("Action=Select Keyword=メモ");
   // A window of notify.txt that, told of the save, first hands the manager a
   // request through a second start and answers once that start has ended.
   std::string line = "\"" + dir / "Files\\QVEditor.exe" + "\" Action=New Keyword=保存中 Command=during.exe ShowDialog=0";
@@ -739,9 +728,8 @@ TEST_F(EditorDataSafety, ARegistrationThroughTheMinimisedManagerIsSavedAtOnce) {
   ASSERT_TRUE(CopyFileA(QV_FAKE_EDITOR_EXE, recorder.c_str(), FALSE));
   Start();
   HANDLE editor = nullptr;
-  HWND manager = StartManager(editor);
+  HWND manager = StartManagerAt(editor, "メモ");
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
-  Request("Action=Select Keyword=メモ");
   RenameSelected(manager, "memo");
   PostMessageA(manager, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   ASSERT_TRUE(WaitFor([&] { return IsIconic(manager) != FALSE; }));
