@@ -226,6 +226,27 @@ class EditorDataSafety : public LauncherJourney {
     return false;
   }
   // A second start of the editor with a request; it hands it over and ends.
+  // The text into the box that has the focus in w's thread at a person's
+  // pace, typed again until the box holds it: a key is lost now and then when
+  // another window takes the front for a moment, and under load Wine drops a
+  // Shift sent as input when a popup shows.
+  static void TypeInFocus(HWND w, const std::string& text) {
+    GUITHREADINFO gui = {};
+    gui.cbSize = sizeof gui;
+    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &gui) && gui.hwndFocus);
+    HWND box = gui.hwndFocus;
+    auto shown = [box] {
+      char buffer[256] = {};
+      SendMessageA(box, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+      return std::string(buffer);
+    };
+    for (int tries = 0; tries < 3 && shown() != text; ++tries) {
+      std::string script = "{End}";
+      for (size_t i = shown().size(); i > 0; --i) script += "{BS}";
+      realinput::TypeHeld(script + text, [w] { Settle(w); });
+    }
+    ASSERT_EQ(shown(), text) << "the keys went elsewhere: " << Describe(GetForegroundWindow());
+  }
   void Request(const std::string& args) {
     HANDLE second = StartEditor(args);
     ASSERT_TRUE(second);

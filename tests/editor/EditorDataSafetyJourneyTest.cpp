@@ -744,7 +744,7 @@ TEST_F(EditorDataSafety, ARegistrationThroughTheMinimisedManagerIsSavedAtOnce) {
   ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
   EXPECT_TRUE(OnWorkArea(dialog));
   Keys(dialog, {VK_MENU, 'L'});
-  realinput::TypeHeld(recorder, [dialog] { Settle(dialog); });
+  TypeInFocus(dialog, recorder);
   realinput::Chord({VK_SHIFT, VK_RETURN});
 
   ASSERT_TRUE(WaitFor([&] { return HasLine(Read(Items()), "newkw\t"); })) << Read(Items());

@@ -184,24 +184,6 @@ class SharedDataStress : public SharedKeywordFiles {
     const auto wait = static_cast<LONG>(quietAt_ - GetTickCount());
     if (wait > 0) Sleep(static_cast<DWORD>(wait));
   }
-  // The text into the box that has the focus in w's thread, until it holds it.
-  void TypeInFocus(HWND w, const std::string& text) {
-    GUITHREADINFO gui = {};
-    gui.cbSize = sizeof gui;
-    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &gui) && gui.hwndFocus);
-    HWND box = gui.hwndFocus;
-    auto shown = [box] {
-      char buffer[256] = {};
-      SendMessageA(box, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
-      return std::string(buffer);
-    };
-    for (int tries = 0; tries < 3 && shown() != text; ++tries) {
-      std::string script = "{End}";
-      for (size_t i = shown().size(); i > 0; --i) script += "{BS}";
-      realinput::TypeHeld(script + text, [w] { Settle(w); });
-    }
-    ASSERT_EQ(shown(), text) << "the keys went elsewhere: " << Describe(GetForegroundWindow());
-  }
 
   // ---- Requests: second starts of the editor, handed to the open manager.
   void FireRequest(const std::string& group, int refers = -1) {
