@@ -248,6 +248,7 @@ unsigned long long LineHash(std::string_view line) {
 }
 
 unsigned long long DataHash(const TStringList& dataLines) {
+  if (const std::optional<unsigned long long> kept = dataLines.KeptFingerprint()) return *kept;
   // Each line is fingerprinted on its own and only the lines' fingerprints
   // are chained: a line's work does not wait on the line before, so the
   // processor overlaps them.
@@ -258,7 +259,9 @@ unsigned long long DataHash(const TStringList& dataLines) {
     one.Add(line);
     whole.Word(one.Done());
   }
-  return whole.Done();
+  const unsigned long long print = whole.Done();
+  dataLines.KeepFingerprint(print);
+  return print;
 }
 
 namespace {
