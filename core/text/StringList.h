@@ -17,12 +17,11 @@ class TStringList {
   TStringList& operator=(const TStringList&) = default;
   // What is moved out of is left without the fingerprint of what it held.
   TStringList(TStringList&& o) noexcept
-      : items_(std::move(o.items_)), print_(o.print_), printKept_(std::exchange(o.printKept_, false)) {}
+      : items_(std::move(o.items_)), print_(std::exchange(o.print_, 0)) {}
   TStringList& operator=(TStringList&& o) noexcept {
     if (this != &o) {
       items_ = std::move(o.items_);
-      print_ = o.print_;
-      printKept_ = std::exchange(o.printKept_, false);
+      print_ = std::exchange(o.print_, 0);
     }
     return *this;
   }
@@ -79,19 +78,16 @@ class TStringList {
   // A fingerprint of the lines that its maker worked out (kwfile::DataHash),
   // kept while they stay as they are: every access that can change a line
   // lets it go, so that it is worked out again only for lines that may have
-  // changed. A copy keeps it, holding the same lines.
+  // changed. A copy keeps it, holding the same lines. A fingerprint of 0 is
+  // not kept.
   std::optional<unsigned long long> KeptFingerprint() const {
-    return printKept_ ? std::optional<unsigned long long>(print_) : std::nullopt;
+    return print_ ? std::optional<unsigned long long>(print_) : std::nullopt;
   }
-  void KeepFingerprint(unsigned long long print) const {
-    print_ = print;
-    printKept_ = true;
-  }
+  void KeepFingerprint(unsigned long long print) const { print_ = print; }
 
  private:
-  void Touch() { printKept_ = false; }
+  void Touch() { print_ = 0; }
 
   std::vector<std::string> items_;
   mutable unsigned long long print_ = 0;
-  mutable bool printKept_ = false;
 };
