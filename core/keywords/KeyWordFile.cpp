@@ -248,6 +248,7 @@ unsigned long long LineHash(std::string_view line) {
 }
 
 unsigned long long DataHash(const TStringList& dataLines) {
+  if (const std::optional<unsigned long long> kept = dataLines.KeptFingerprint()) return *kept;
   // Each line is fingerprinted on its own and only the lines' fingerprints
   // are chained: a line's work does not wait on the line before, so the
   // processor overlaps them.
@@ -258,7 +259,9 @@ unsigned long long DataHash(const TStringList& dataLines) {
     one.Add(line);
     whole.Word(one.Done());
   }
-  return whole.Done();
+  const unsigned long long print = whole.Done();
+  dataLines.KeepFingerprint(print);
+  return print;
 }
 
 namespace {
@@ -295,9 +298,10 @@ TGroupText::TGroupText(std::string text) : text_(std::move(text)) {
   KeepItemLines();
 }
 
-TGroupText::TGroupText(std::string text, std::vector<std::pair<size_t, size_t>> lines)
+TGroupText::TGroupText(std::string text, std::vector<std::pair<size_t, size_t>> lines,
+                       const std::vector<std::pair<size_t, size_t>>& names)
     : text_(std::move(text)), lines_(std::move(lines)) {
-  KeepItemLines();
+  KeepItemLines(names);
 }
 
 namespace {
@@ -379,14 +383,20 @@ int TGroupText::BaseLine(int i) const {
   return -1;
 }
 
-void TGroupText::KeepItemLines() {
+void TGroupText::KeepItemLines(const std::vector<std::pair<size_t, size_t>>& names) {
   const std::string_view t = text_;
   names_.reserve(lines_.size());
   std::string_view name;
   std::string quoted;
   bool inQuotes = false;
   size_t kept = 0;
-  for (const auto& [start, length] : lines_) {
+  for (size_t k = 0; k < lines_.size(); ++k) {
+    const auto [start, length] = lines_[k];
+    if (k < names.size() && names[k] != kNameUnknown) {
+      names_.push_back(t.substr(names[k].first, names[k].second));
+      lines_[kept++] = {start, length};
+      continue;
+    }
     if (!NameOfLine(t.substr(start, length), name, quoted, inQuotes)) continue;
     names_.push_back(inQuotes ? std::string_view(quoted_.emplace_back(quoted)) : name);
     lines_[kept++] = {start, length};

@@ -103,8 +103,12 @@ class TGroupText {
   TGroupText() = default;
   explicit TGroupText(std::string text);
   // The same for a text whose lines are known: where each starts and how long
-  // it is, as CutLines cuts them.
-  TGroupText(std::string text, std::vector<std::pair<size_t, size_t>> lines);
+  // it is, as CutLines cuts them. names, when given, holds for each line where
+  // its item's name lies in the text, or kNameUnknown: a line with a known
+  // name holds an item, the others are named (or dropped) as a read does.
+  static constexpr std::pair<size_t, size_t> kNameUnknown{std::string::npos, 0};
+  TGroupText(std::string text, std::vector<std::pair<size_t, size_t>> lines,
+             const std::vector<std::pair<size_t, size_t>>& names = {});
   // The same for a text that mostly holds base's: the lines before and after
   // where the two differ are taken from base, not cut and named again.
   TGroupText(std::string text, const TGroupText& base);
@@ -126,8 +130,8 @@ class TGroupText {
   std::string TakeText();
 
  private:
-  // Names the lines that hold an item and drops the others.
-  void KeepItemLines();
+  // Names the lines that hold an item and drops the others; names as for the constructor.
+  void KeepItemLines(const std::vector<std::pair<size_t, size_t>>& names = {});
 
   std::string text_;
   std::vector<std::string_view> names_;  // into text_, or into quoted_ for a name in quotes

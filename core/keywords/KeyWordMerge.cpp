@@ -307,7 +307,7 @@ TStringList DataOf(const TMergedItem& item, const TKeyWordGroupList& mine) {
 
 std::string BuildText(const std::vector<TMergedItem>& items, const TKeyWordGroupList& mine,
                       std::vector<unsigned long long>* lineHashes, std::vector<std::pair<size_t, size_t>>* lines,
-                      std::string room) {
+                      std::string room, std::vector<std::pair<size_t, size_t>>* names) {
   std::string r = std::move(room);
   r.clear();
   size_t size = 0;
@@ -317,6 +317,10 @@ std::string BuildText(const std::vector<TMergedItem>& items, const TKeyWordGroup
   if (lines) {
     lines->clear();
     lines->reserve(items.size());
+  }
+  if (names) {
+    names->clear();
+    names->reserve(items.size());
   }
   for (size_t k = 0; k < items.size();) {
     const TMergedItem& item = items[k];
@@ -341,10 +345,17 @@ std::string BuildText(const std::vector<TMergedItem>& items, const TKeyWordGroup
         if (lineHashes)
           for (size_t h = k; h <= last; ++h) lineHashes->push_back(items[h].FileLine);
         // The file's lines hold no line break, and lie here as they lay there.
+        // So do their names, but those a file unquoted.
         if (lines)
           for (size_t h = k; h <= last; ++h) {
             const std::string_view there = item.Text->Line(items[h].Line);
-            lines->emplace_back(start + static_cast<size_t>(there.data() - line.data()), there.size());
+            const size_t at = start + static_cast<size_t>(there.data() - line.data());
+            lines->emplace_back(at, there.size());
+            if (!names) continue;
+            const std::string_view name = item.Text->Name(items[h].Line);
+            const bool inLine = name.data() >= there.data() && name.data() + name.size() <= there.data() + there.size();
+            names->push_back(inLine ? std::pair{at + static_cast<size_t>(name.data() - there.data()), name.size()}
+                                    : kwfile::TGroupText::kNameUnknown);
           }
         k = last + 1;
         continue;
@@ -356,7 +367,11 @@ std::string BuildText(const std::vector<TMergedItem>& items, const TKeyWordGroup
     }
     if (lineHashes) lineHashes->push_back(kwfile::LineHash(std::string_view(r).substr(start)));
     // A value with a line break in it reads back as several lines.
-    if (lines) kwfile::CutLines(r, start, r.size(), *lines);
+    if (lines) {
+      const size_t cut = lines->size();
+      kwfile::CutLines(r, start, r.size(), *lines);
+      if (names) names->resize(names->size() + lines->size() - cut, kwfile::TGroupText::kNameUnknown);
+    }
     r += "\r\n";
     ++k;
   }

@@ -85,12 +85,15 @@ std::vector<unsigned long long> DataHashes(const TKeyWordGroupList& list);
 // The data lines a merged item has.
 TStringList DataOf(const TMergedItem& item, const TKeyWordGroupList& mine);
 // The group file's text of merged items; lineHashes, when given, gets each
-// item's written line's fingerprint, and lines where the text's lines lie
-// (kwfile::CutLines), so that it need not be read again. The text is made in
-// room's room (what it holds goes), which saves fresh memory for a large text.
+// item's written line's fingerprint, lines where the text's lines lie
+// (kwfile::CutLines) and names where their names lie as far as the files
+// they came from tell (TGroupText's constructor), so that it need not be
+// read again. The text is made in room's room (what it holds goes), which
+// saves fresh memory for a large text.
 std::string BuildText(const std::vector<TMergedItem>& items, const TKeyWordGroupList& mine,
                       std::vector<unsigned long long>* lineHashes = nullptr,
-                      std::vector<std::pair<size_t, size_t>>* lines = nullptr, std::string room = std::string());
+                      std::vector<std::pair<size_t, size_t>>* lines = nullptr, std::string room = std::string(),
+                      std::vector<std::pair<size_t, size_t>>* names = nullptr);
 
 // A group read from its file, as the cache holds it: each item with its origin.
 void ReadGroup(const kwfile::TGroupText& text, const std::string& groupPath, TKeyWordGroupList& out);

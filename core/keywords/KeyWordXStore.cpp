@@ -400,9 +400,9 @@ void TKeyWordManager::Save() {
     }
     plan.State = GroupPlan::Merged;
     plan.Items = kwmerge::MergeGroup(*g.List, g.Origin, now ? *now : none, files, &data, std::move(spareItems_));
-    std::vector<std::pair<size_t, size_t>> lines;
-    std::string text = kwmerge::BuildText(plan.Items, *g.List, &plan.LineHashes, &lines, spare.Take());
-    plan.Text = std::make_shared<kwfile::TGroupText>(std::move(text), std::move(lines));
+    std::vector<std::pair<size_t, size_t>> lines, names;
+    std::string text = kwmerge::BuildText(plan.Items, *g.List, &plan.LineHashes, &lines, spare.Take(), &names);
+    plan.Text = std::make_shared<kwfile::TGroupText>(std::move(text), std::move(lines), names);
     const kwfile::TGroupText* atPath = files.Now(g.Path);
     plan.Write = !atPath || atPath->Text() != plan.Text->Text() || (g.Origin && *g.Origin != g.Path);
   }

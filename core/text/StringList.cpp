@@ -4,6 +4,7 @@
 
 void TStringList::Move(int from, int to) {
   if (from == to) return;
+  Touch();
   std::string s = std::move(items_[static_cast<size_t>(from)]);
   items_.erase(items_.begin() + from);
   items_.insert(items_.begin() + to, std::move(s));
@@ -18,7 +19,10 @@ std::string TStringList::GetText() const {
   return r;
 }
 
-void TStringList::SetText(std::string_view text) { items_ = sjis::SplitLines(text); }
+void TStringList::SetText(std::string_view text) {
+  Touch();
+  items_ = sjis::SplitLines(text);
+}
 
 int TStringList::IndexOf(std::string_view s) const {
   for (int i = 0; i < Count(); ++i)
@@ -53,6 +57,7 @@ std::string TStringList::Value(std::string_view name) const {
 }
 
 void TStringList::SetValue(std::string_view name, std::string_view value) {
+  Touch();
   int i = IndexOfName(name);
   if (value.empty()) {
     if (i >= 0) Delete(i);
@@ -89,6 +94,7 @@ std::string TStringList::GetDelimitedText(char delimiter, char quote) const {
 }
 
 void TStringList::SetDelimitedText(std::string_view text, char delimiter, char quote) {
+  Touch();
   items_.clear();
   auto isBlank = [&](size_t i) { return i < text.size() && text[i] != '\0' && static_cast<unsigned char>(text[i]) <= ' '; };
   size_t p = 0;

@@ -3,28 +3,42 @@
 // ASCII case and respect double-byte characters.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class TStringList {
  public:
   TStringList() = default;
   explicit TStringList(std::vector<std::string> lines) : items_(std::move(lines)) {}
+  TStringList(const TStringList&) = default;
+  TStringList& operator=(const TStringList&) = default;
+  // What is moved out of is left without the fingerprint of what it held.
+  TStringList(TStringList&& o) noexcept
+      : items_(std::move(o.items_)), print_(std::exchange(o.print_, 0)) {}
+  TStringList& operator=(TStringList&& o) noexcept {
+    if (this != &o) {
+      items_ = std::move(o.items_);
+      print_ = std::exchange(o.print_, 0);
+    }
+    return *this;
+  }
 
   int Count() const { return static_cast<int>(items_.size()); }
   bool Empty() const { return items_.empty(); }
   const std::string& operator[](int i) const { return items_[static_cast<size_t>(i)]; }
-  std::string& operator[](int i) { return items_[static_cast<size_t>(i)]; }
+  std::string& operator[](int i) { Touch(); return items_[static_cast<size_t>(i)]; }
   const std::string& Get(int i) const { return items_.at(static_cast<size_t>(i)); }
 
-  int Add(std::string s) { items_.push_back(std::move(s)); return Count() - 1; }
-  void AddStrings(const TStringList& other) { items_.insert(items_.end(), other.items_.begin(), other.items_.end()); }
-  void Insert(int i, std::string s) { items_.insert(items_.begin() + i, std::move(s)); }
-  void Delete(int i) { items_.erase(items_.begin() + i); }
-  void Clear() { items_.clear(); }
+  int Add(std::string s) { Touch(); items_.push_back(std::move(s)); return Count() - 1; }
+  void AddStrings(const TStringList& other) { Touch(); items_.insert(items_.end(), other.items_.begin(), other.items_.end()); }
+  void Insert(int i, std::string s) { Touch(); items_.insert(items_.begin() + i, std::move(s)); }
+  void Delete(int i) { Touch(); items_.erase(items_.begin() + i); }
+  void Clear() { Touch(); items_.clear(); }
   void Move(int from, int to);
-  void Exchange(int a, int b) { std::swap(items_[static_cast<size_t>(a)], items_[static_cast<size_t>(b)]); }
+  void Exchange(int a, int b) { Touch(); std::swap(items_[static_cast<size_t>(a)], items_[static_cast<size_t>(b)]); }
 
   // Every line followed by CR LF.
   std::string GetText() const;
@@ -52,15 +66,28 @@ class TStringList {
   std::string GetDelimitedText(char delimiter, char quote) const;
   void SetDelimitedText(std::string_view text, char delimiter, char quote);
 
-  auto begin() { return items_.begin(); }
-  auto end() { return items_.end(); }
+  auto begin() { Touch(); return items_.begin(); }
+  auto end() { Touch(); return items_.end(); }
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
   const std::vector<std::string>& Items() const { return items_; }
-  std::vector<std::string>& Items() { return items_; }
+  std::vector<std::string>& Items() { Touch(); return items_; }
 
   bool operator==(const TStringList& o) const { return items_ == o.items_; }
 
+  // A fingerprint of the lines that its maker worked out (kwfile::DataHash),
+  // kept while they stay as they are: every access that can change a line
+  // lets it go, so that it is worked out again only for lines that may have
+  // changed. A copy keeps it, holding the same lines. A fingerprint of 0 is
+  // not kept.
+  std::optional<unsigned long long> KeptFingerprint() const {
+    return print_ ? std::optional<unsigned long long>(print_) : std::nullopt;
+  }
+  void KeepFingerprint(unsigned long long print) const { print_ = print; }
+
  private:
+  void Touch() { print_ = 0; }
+
   std::vector<std::string> items_;
+  mutable unsigned long long print_ = 0;
 };

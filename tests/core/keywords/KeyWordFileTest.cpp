@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/text/Sjis.h"
+#include "core/text/StringIni.h"
 
 namespace {
 
@@ -72,6 +75,46 @@ TEST(KeyWordFileLines, EveryFieldReadsBackAsWritten) {
     std::string line = kwfile::BuildItemLine(f, data);
     EXPECT_EQ(kwfile::SplitItemLine(line), (V{f, f, "Type=0"})) << line;
   }
+}
+
+// The fingerprint of an item's data is kept with its lines; every way of
+// changing them (and moving them out) makes it worked out again.
+TEST(KeyWordFileLines, DataHashFollowsEveryChange) {
+  struct Case { const char* what; void (*change)(TStringList&); };
+  const Case cases[] = {
+      {"index", [](TStringList& l) { l[0] = "Command=b"; }},
+      {"add", [](TStringList& l) { l.Add("Param=x"); }},
+      {"add lines", [](TStringList& l) { l.AddStrings(TStringList(V{"Param=x"})); }},
+      {"insert", [](TStringList& l) { l.Insert(0, "Param=x"); }},
+      {"delete", [](TStringList& l) { l.Delete(1); }},
+      {"clear", [](TStringList& l) { l.Clear(); }},
+      {"move", [](TStringList& l) { l.Move(0, 1); }},
+      {"exchange", [](TStringList& l) { l.Exchange(0, 1); }},
+      {"text", [](TStringList& l) { l.SetText("Command=b"); }},
+      {"value", [](TStringList& l) { l.SetValue("Comment", "d"); }},
+      {"comma text", [](TStringList& l) { l.SetCommaText("a,b"); }},
+      {"iterator", [](TStringList& l) { *l.begin() = "Command=b"; }},
+      {"vector", [](TStringList& l) { l.Items().back() += "x"; }},
+      {"assigned", [](TStringList& l) { l = TStringList(V{"Command=b"}); }},
+      {"moved out", [](TStringList& l) { TStringList taken = std::move(l); }},
+      {"ini write", [](TStringList& l) {
+         TStringIni ini;
+         ini.Lines = std::move(l);
+         ini.WriteString("Comment", "d");
+         l = ini.Lines;
+       }},
+  };
+  for (const auto& c : cases) {
+    TStringList lines(V{"Command=a", "Comment=c"});
+    kwfile::DataHash(lines);
+    c.change(lines);
+    EXPECT_EQ(kwfile::DataHash(lines), kwfile::DataHash(TStringList(std::as_const(lines).Items()))) << c.what;
+  }
+  // A copy holds the same lines and so the same fingerprint.
+  TStringList lines(V{"Command=a"});
+  const TStringList copy = lines;
+  EXPECT_EQ(kwfile::DataHash(copy), kwfile::DataHash(lines));
+  EXPECT_NE(kwfile::DataHash(copy), kwfile::DataHash(TStringList(V{"Command=b"})));
 }
 
 TEST(KeyWordFileGroups, ParseAnyLineBreakAndDropNameOnlyLines) {
