@@ -237,7 +237,10 @@ class SharedDataStress : public SharedKeywordFiles {
       HTREEITEM s = tree.Selected();
       return s && tree.Text(s) == made_[k].Name;
     })) << made_[k].Name;
-    // A click on its panel brings it to the front, as a person does.
+    ManagerInFront();
+  }
+  // A click on its panel brings it to the front, as a person does.
+  void ManagerInFront() {
     HWND panel = FindChild(manager_, "場所");
     ASSERT_TRUE(panel);
     for (int click = 0; click < 3 && GetForegroundWindow() != manager_; ++click) {
@@ -299,12 +302,14 @@ class SharedDataStress : public SharedKeywordFiles {
     HWND apply = FindChild(manager_, "適用(&A)");
     ASSERT_TRUE(apply);
     ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(apply) != FALSE; })) << "nothing to apply";
-    Settle(manager_);
+    Quiet();
+    ManagerInFront();
+    if (HasFatalFailure()) return;
     realinput::Chord({VK_MENU, 'A'});
     during();
     // The requests that came during the save are saved at once too; the
     // rounds go on when they are not, for the files to tell what is lost.
-    EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(apply); }, 5000)) << "the manager holds changes not saved";
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(apply); }, 5000)) << "the manager holds changes not saved: " << Describe(GetForegroundWindow());
     ++rounds_.Manager;
   }
 
