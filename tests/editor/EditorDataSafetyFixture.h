@@ -86,6 +86,20 @@ class TRemoteTree {
   void* block_ = nullptr;
 };
 
+// A click at a point of a window of another program, again when the display
+// did not take the first to it (it may still be giving the focus elsewhere),
+// until done() holds.
+template <class F>
+bool ClickUntil(HWND w, POINT offset, F done) {
+  for (int click = 0; click < 3; ++click) {
+    RECT r = {};
+    GetWindowRect(w, &r);
+    realinput::LeftClicks({r.left + offset.x, r.top + offset.y}, 1);
+    if (WaitFor(done, 2000)) return true;
+  }
+  return false;
+}
+
 class EditorDataSafety : public LauncherJourney {
  protected:
   void SetUp() override {
@@ -215,6 +229,16 @@ class EditorDataSafety : public LauncherJourney {
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
     mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
   }
+  // The settings window's 単純なキーワードのみでも履歴に残す(&K) unchecked, then
+  // OK; the window ends.
+  static void UncheckSimpleHistoryAndOK(HWND window, HANDLE settings) {
+    HWND box = FindChild(window, "単純なキーワードのみでも履歴に残す(&K)");
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(ClickUntil(box, {8, 8}, [&] { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+    Settle(window);
+    ASSERT_TRUE(ClickUntil(FindChild(window, "OK"), {10, 10}, [&] { return Ended(settings, 0); }))
+        << Describe(GetForegroundWindow());
+  }
   static HWND Tree(HWND manager) { return FindWindowExA(manager, nullptr, "SysTreeView32", nullptr); }
   // The keys pressed until done() holds, three times at most: under Wine the
   // first key after an editor that saved has ended is now and then lost.
@@ -302,19 +326,6 @@ inline void SendLines(HWND launcher, std::string lines) {
   SendMessageTimeoutA(launcher, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_BLOCK, 10000, &answer);
 }
 
-// A click at a point of a window of another program, again when the display
-// did not take the first to it (it may still be giving the focus elsewhere),
-// until done() holds.
-template <class F>
-bool ClickUntil(HWND w, POINT offset, F done) {
-  for (int click = 0; click < 3; ++click) {
-    RECT r = {};
-    GetWindowRect(w, &r);
-    realinput::LeftClicks({r.left + offset.x, r.top + offset.y}, 1);
-    if (WaitFor(done, 2000)) return true;
-  }
-  return false;
-}
 
 // The launcher, the manager, request starts and the settings window sharing
 // the keyword files.

@@ -444,12 +444,8 @@ TEST_F(EditorDataSafety, TheSettingsWindowsApplyKeepsWhatOthersSavedMeanwhile) {
   WriteTextFile(user + "\\quorvane.ini", before + "WindowWidth=777\r\n");
   WriteTextFile(HotKeys(), "メモ\t3\t77\t1\r\n道具/電卓\t3\t67\t1\r\n");
 
-  HWND box = FindChild(window, "単純なキーワードのみでも履歴に残す(&K)");
-  ASSERT_TRUE(box);
-  ASSERT_TRUE(ClickUntil(box, {8, 8}, [&] { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
-  Settle(window);
-  ASSERT_TRUE(ClickUntil(FindChild(window, "OK"), {10, 10}, [&] { return Ended(settings, 0); }))
-      << Describe(GetForegroundWindow());
+  UncheckSimpleHistoryAndOK(window, settings);
+  if (HasFatalFailure()) return;
   const std::string after = Read(user + "\\quorvane.ini");
   EXPECT_TRUE(Has(after, "AddSimpleHistory=0\r\n")) << "the user's change: " << after;
   EXPECT_TRUE(Has(after, "WindowWidth=777\r\n")) << after;
@@ -488,12 +484,8 @@ TEST_F(EditorDataSafety, TheSettingsWindowsOKKeepsTheLaunchersRunsInTheHistory) 
   ASSERT_NE(ArgsOf(recorder), "(not run)");
   ASSERT_TRUE(WaitFor([&] { return Read(history) == "rec\r\n前の\r\n"; })) << Read(history);
 
-  HWND box = FindChild(window, "単純なキーワードのみでも履歴に残す(&K)");
-  ASSERT_TRUE(box);
-  ASSERT_TRUE(ClickUntil(box, {8, 8}, [&] { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
-  Settle(window);
-  ASSERT_TRUE(ClickUntil(FindChild(window, "OK"), {10, 10}, [&] { return Ended(settings, 0); }))
-      << Describe(GetForegroundWindow());
+  UncheckSimpleHistoryAndOK(window, settings);
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(Has(Read(user + "\\quorvane.ini"), "AddSimpleHistory=0\r\n")) << "the user's change";
   EXPECT_EQ(Read(history), "rec\r\n前の\r\n");
 }
