@@ -85,9 +85,22 @@ class SaveAndNotifyTest : public ::testing::Test {
     EditorState().OldItem = "ツール/旧";
     EditorState().NewItem = "ツール/新";
     notifyFile = ProgramFolder() + "notify.txt";
+    // notify.txt lies beside the test program, which tests on other desktops
+    // (other wineservers) run at the same time: a folder made on the host
+    // keeps them out while this one writes it. One left by a killed test goes
+    // after a minute.
+    const std::string lock = ProgramFolder() + "notify.txt.held";
+    for (DWORD start = GetTickCount(); !CreateDirectoryA(lock.c_str(), nullptr);) {
+      if (GetTickCount() - start > 60000) {
+        RemoveDirectoryA(lock.c_str());
+        start = GetTickCount();
+      }
+      Sleep(20);
+    }
   }
   void TearDown() override {
     DeleteFileA(notifyFile.c_str());
+    RemoveDirectoryA((ProgramFolder() + "notify.txt.held").c_str());
     EditorState() = state;
   }
   TempDir dir;
