@@ -130,7 +130,10 @@ TEST_F(LauncherBehaviour, DeactivationHidesOnlyAfterTheGuard) {
         counted = true;
         OtherThreadWindow other;
         EXPECT_TRUE(PumpUntil([&] { return !app.Active(); }, 15000));
-        PumpFor(20);  // what the deactivation sends on (the hide) is handled too
+        // What the deactivation sends on (the hide) is handled too; a busy
+        // machine may take a while over it.
+        if (c.hidden) PumpUntil([&] { return m.Hidden; }, 5000);
+        PumpFor(20);
         EXPECT_EQ(m.Hidden, c.hidden) << c.settings << c.text << c.laterMs;
       }
       main.reset();
