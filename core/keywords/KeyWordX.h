@@ -372,8 +372,16 @@ class TKeyWordManager {
   void RenameGroupTree(const std::string& oldPath, const std::string& newPath);
   // The entry of a path: the group list and the index in it; false when absent.
   bool FindEntry(const std::string& path, TKeyWordGroupList*& list, int& index);
+  // Before the first read of the folder: a save another program left cut off
+  // is ended (and what it left behind removed) before any file is read.
+  void OpenFolder();
+  // Holding the folder's lock: ends a cut save, removes leftover temporaries.
+  // False when a cut save could not be ended now (its files are in flux).
+  bool EndCutSave();
+  std::string JournalFile() const;
 
   std::string itemsFolder_;
+  bool opened_ = false;
   std::string mainFolder_;
   IIconPathHook* iconHook_ = nullptr;
   bool idListLoaded_ = false;

@@ -67,6 +67,7 @@ void TKeyWordManager::MoveToFolder(std::string itemsFolder) {
   // which may hold saves this store has not seen.
   if (watch_) watch_ = std::make_unique<fileio::TFolderWatch>(itemsFolder_);
   lookAgain_ = true;
+  opened_ = false;
 }
 
 TKeyWordManager::~TKeyWordManager() {

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/files/FileCommit.h"
 #include "core/files/FileIO.h"
+#include "core/files/ForEachFile.h"
 #include "core/log/Debug_Unit.h"
 #include "core/system/AppFlags.h"
 #include "core/text/Sjis.h"
@@ -40,39 +42,6 @@ std::optional<std::string> ReadIfThere(const std::string& fileName) {
 
 int Depth(const std::string& groupPath) {
   return groupPath.empty() ? 0 : 1 + static_cast<int>(std::count(groupPath.begin(), groupPath.end(), '/'));
-}
-
-// One file that a save replaces: what it gets, what it held (none: no file).
-struct TFileWrite {
-  std::string Path;
-  const std::string* Text;
-  const std::string* Old;
-  std::string Temporary;
-};
-
-// Writes every file beside its place first, then puts them in place one by
-// one; a file that cannot be put in place undoes the ones before it. Raises
-// with nothing changed.
-void WriteAllOrNothing(std::vector<TFileWrite>& writes) {
-  auto discard = [&](size_t from) {
-    for (size_t k = from; k < writes.size(); ++k)
-      if (!writes[k].Temporary.empty()) fileio::DeleteFileAt(writes[k].Temporary);
-  };
-  for (size_t k = 0; k < writes.size(); ++k)
-    if (!fileio::WriteTemporary(writes[k].Path, *writes[k].Text, writes[k].Temporary)) {
-      discard(0);
-      throw WriteError(writes[k].Path);
-    }
-  for (size_t k = 0; k < writes.size(); ++k) {
-    if (fileio::ReplaceWithTemporary(writes[k].Temporary, writes[k].Path)) continue;
-    for (size_t back = k; back-- > 0;) {
-      const TFileWrite& done = writes[back];
-      const bool undone = done.Old ? fileio::WriteFileReplacing(done.Path, *done.Old) : fileio::DeleteFileAt(done.Path);
-      if (!undone) DebugOut().Write("TKeyWordManager.Save: could not undo ").Write(done.Path).WriteLn();
-    }
-    discard(k + 1);
-    throw WriteError(writes[k].Path);
-  }
 }
 
 // Rooms of large texts a save let go, for the next save's texts: a large
@@ -244,9 +213,9 @@ TKeyWordGroupList* TKeyWordManager::GetFolderList(const std::string& groupPath) 
   if (!fileio::FileExists(fileName)) return nullptr;
   DebugOut().Write("TKeyWordManager.LoadingFile... " + fileName).WriteLn();
   if (!watch_) watch_ = std::make_unique<fileio::TFolderWatch>(itemsFolder_);
+  OpenFolder();
   GroupBase base;
   base.Stamp = fileio::FileStampOf(fileName);
-  fileio::RemoveStaleTemporaries(fileName);
   std::string raw;
   if (!fileio::ReadWholeFile(fileName, raw)) throw ReadError(fileName);
   base.Text = std::make_shared<kwfile::TGroupText>(std::move(raw));
@@ -373,6 +342,7 @@ void TKeyWordManager::Save() {
   if (app::Terminated()) return;
   fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
   if (!lock.Held()) throw EKeyWordStoreError("フォルダ:" + DataFolder() + "は他のプログラムが保存中です。");
+  if (!EndCutSave()) throw WriteError(JournalFile());
   TSpareRoom spare(spareTexts_);
   StoreFiles files(*this, &spare);
   static const kwfile::TGroupText none;
@@ -433,7 +403,7 @@ void TKeyWordManager::Save() {
 
   // Deeper groups first, IDList.txt last: a save cut off half-way by the
   // system leaves at worst a file that nothing points at yet.
-  std::vector<TFileWrite> writes;
+  std::vector<fileio::TCommitFile> writes;
   std::vector<size_t> order;
   for (const GroupPlan& plan : plans)
     if (plan.State == GroupPlan::Merged && plan.Write && live[plan.Cache]) order.push_back(plan.Cache);
@@ -441,16 +411,18 @@ void TKeyWordManager::Save() {
                    [&](size_t a, size_t b) { return Depth(cache_[a].Path) > Depth(cache_[b].Path); });
   for (size_t c : order) {
     const kwfile::TGroupText* old = files.Now(cache_[c].Path);
-    writes.push_back(TFileWrite{GroupFile(cache_[c].Path), &plans[c].Text->Text(), old ? &old->Text() : nullptr, {}});
+    writes.push_back(
+        fileio::TCommitFile{GroupFile(cache_[c].Path), &plans[c].Text->Text(), old ? &old->Text() : nullptr, {}});
   }
   if (ids.Merged && ids.Text != idNow)
-    writes.push_back(TFileWrite{idFile, &ids.Text, idNow ? &*idNow : nullptr, {}});
-  WriteAllOrNothing(writes);
-  for (const std::string& path : deleteList_) {
-    if (CachedList(path)) continue;
-    std::string fileName = GroupFile(path);
-    if (fileio::FileExists(fileName)) fileio::DeleteFileAt(fileName);
-  }
+    writes.push_back(fileio::TCommitFile{idFile, &ids.Text, idNow ? &*idNow : nullptr, {}});
+  // The files of groups gone or moved go in the same commit, after the files
+  // that no longer point at them.
+  for (const std::string& path : deleteList_)
+    if (!CachedList(path) && fileio::FileExists(GroupFile(path)))
+      writes.push_back(fileio::TCommitFile{GroupFile(path), nullptr, nullptr, {}});
+  const std::string failed = fileio::CommitFiles(JournalFile(), writes);
+  if (!failed.empty()) throw WriteError(failed);
 
   // What was written (or merged) is now what this store holds.
   for (GroupPlan& plan : plans) {
@@ -485,10 +457,68 @@ void TKeyWordManager::Save() {
   PruneBases();
 }
 
+std::string TKeyWordManager::JournalFile() const { return itemsFolder_ + fileio::kCommitJournalName; }
+
+namespace {
+
+// Whether name is a temporary of one of the store's own files beside it.
+bool IsStoreTemporary(const std::string& name) {
+  const size_t mark = name.rfind(".~tmp");
+  if (mark == std::string::npos) return false;
+  unsigned long pid = 0;
+  const std::string file = name.substr(0, mark);
+  if (!fileio::IsTemporaryNameOf(name, file, pid)) return false;
+  return (sjis::StartsWithChar(file, '%') && sjis::EndsWithIgnoreCase(file, ".vane")) ||
+         sjis::EqualsIgnoreCase(file, kIdListName) || sjis::EqualsIgnoreCase(file, fileio::kCommitJournalName);
+}
+
+}  // namespace
+
+bool TKeyWordManager::EndCutSave() {
+  const fileio::TCutCommit cut = fileio::FinishCutCommit(JournalFile());
+  if (cut == fileio::TCutCommit::Left) return false;
+  // Every save of these files writes its temporaries holding the lock, and
+  // ends before it lets the lock go: what is left now belongs to no save.
+  std::vector<std::string> stale;
+  core::ForEachFile(itemsFolder_ + "*.~tmp*", [&](const WIN32_FIND_DATAA& fd) {
+    if (!core::IsDirectory(fd) && IsStoreTemporary(fd.cFileName)) stale.push_back(itemsFolder_ + fd.cFileName);
+  });
+  for (const std::string& file : stale)
+    if (fileio::DeleteFileAt(file)) DebugOut().Write("TKeyWordManager: removed a leftover ").Write(file).WriteLn();
+  if (cut != fileio::TCutCommit::None) lookAgain_ = true;  // the files changed under what was read
+  return true;
+}
+
+void TKeyWordManager::OpenFolder() {
+  if (opened_) return;
+  opened_ = true;
+  bool leftovers = fileio::FileExists(JournalFile());
+  if (!leftovers)
+    core::ForEachFile(itemsFolder_ + "*.~tmp*", [&](const WIN32_FIND_DATAA& fd) {
+      leftovers = leftovers || (!core::IsDirectory(fd) && IsStoreTemporary(fd.cFileName));
+    });
+  if (!leftovers) return;
+  // A save under way holds the lock and ends soon; one cut off holds nothing.
+  fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
+  if (!lock.Held() || !EndCutSave()) {
+    DebugOut().Write("TKeyWordManager: a cut save could not be ended yet in ").Write(itemsFolder_).WriteLn();
+    opened_ = false;
+  }
+}
+
 bool TKeyWordManager::Refresh() {
   if (!watch_ && !idListLoaded_) return false;  // nothing read yet
   if (watch_ && !watch_->Changed() && !lookAgain_) return false;
   lookAgain_ = false;
+  // A journal: another program is putting a save in place, or was cut off
+  // while it did. Its files are read once it is ended, whole.
+  if (fileio::FileExists(JournalFile())) {
+    fileio::TFolderLock lock(DataFolder(), 0);
+    if (!lock.Held() || !EndCutSave()) {
+      lookAgain_ = true;
+      return false;
+    }
+  }
   StoreFiles files(*this);
   static const kwfile::TGroupText none;
   struct TTaken {
@@ -549,9 +579,9 @@ void TKeyWordManager::LoadIDList() {
   idList_.Clear();
   lastId_ = -1;
   const std::string fileName = itemsFolder_ + kIdListName;
+  OpenFolder();
   idListBase_ = FileBase{};
   idListBase_.Stamp = fileio::FileStampOf(fileName);
-  fileio::RemoveStaleTemporaries(fileName);
   if (fileio::ReadWholeFile(fileName, idListBase_.Raw)) kwfile::ParseIdListText(idListBase_.Raw, lastId_, idList_);
   idListBuilt_ = kwfile::BuildIdListText(lastId_, idList_);
   idListLoaded_ = true;
@@ -592,7 +622,7 @@ int TKeyWordManager::KeyWordID(const std::string& path) {
   // two keywords.
   fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
   // Read whatever the stamp says: a save within one tick of the clock looks unchanged.
-  if (!lock.Held() || !RefreshIdList(true)) return -1;
+  if (!lock.Held() || !EndCutSave() || !RefreshIdList(true)) return -1;
   if ((id = FindKeyWordID(path, idList_)) >= 0) return id;
   int fileLast;
   TStringList entries;
