@@ -95,6 +95,8 @@ class KeyWordCrash : public ::testing::TestWithParam<int> {
     for (int k = 0; k < kKeyWords; ++k) EXPECT_EQ(seen["k" + std::to_string(k)], 1) << "k" << k;
     EXPECT_EQ(tree.KeyWords.size(), static_cast<size_t>(kKeyWords));
     EXPECT_EQ(tree.Groups.size(), 4u);
+    // Opening ended the cut save and removed what it left beside the files.
+    EXPECT_EQ(LeftOvers(items), std::vector<std::string>());
     // Every identifier names a keyword that is there, and no two name one.
     std::string ids;
     ASSERT_TRUE(fileio::ReadWholeFile(items + "\\IDList.txt", ids));
