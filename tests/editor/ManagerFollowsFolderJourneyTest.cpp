@@ -212,4 +212,28 @@ TEST_F(ManagerFollowsFolder, TheManagerTakesWhatOtherProgramsSavedWhileItIsOpen)
   Close(manager, editor);
 }
 
+// Another program deletes a keyword the manager has renamed without saving:
+// the deletion stands, and the user is told which rename it undid when the
+// manager takes that save (here before the next request). Before, the manager
+// never took it, and Apply then dropped the rename without a word.
+TEST_F(ManagerFollowsFolder, AnEditThatAnotherProgramsDeletionUndidIsTold) {
+  HANDLE editor = nullptr;
+  HWND manager = StartManagerAt(editor, "道具/電卓");
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  RenameSelected(manager, "calc2");
+  WriteTextFile(Group(), "時計\tType=0\tCommand=clock.exe\r\n");
+  HANDLE request = StartEditor("Action=Select Keyword=道具/時計");
+  ASSERT_TRUE(request);
+  HWND told = Box(editor, 10000);
+  ASSERT_TRUE(told) << "nobody is told: " << Front(editor);
+  EXPECT_TRUE(Has(DialogText(told), "道具/calc2")) << DialogText(told);
+  Answer(told, IDOK);
+  EXPECT_TRUE(Ended(request));
+  CloseHandle(request);
+  Settle(manager);
+  TRemoteTree tree(Tree(manager));
+  EXPECT_EQ(tree.Children("道具"), std::vector<std::string>{"時計"});
+  Close(manager, editor);
+}
+
 }  // namespace
