@@ -138,11 +138,9 @@ bool NamesKeyword(const std::string& path);
 // them, so a keyword in a group that the window renamed but has not saved
 // goes into that group's file. A new or renamed keyword whose name the file
 // gives another item there takes, in both stores, the first name free in
-// both: name(0), name(1), ...
+// both: name(0), name(1), ... A change whose group was made in `from` and
+// has no file yet cannot go over: it stays one of the window's unsaved changes.
 struct TReplayResult {
-  // False when a change could not go over: its group was made in `from` and
-  // has no file yet; it stays one of the window's unsaved changes.
-  bool Whole = true;
   // A keyword of `from` was renamed to a name free in both.
   bool Renamed = false;
 };
@@ -180,10 +178,10 @@ bool ReadShortCutInto(TKeyWordX& item);
 
 inline constexpr char kManagerClassName[] = "TRZEditorMain";
 inline constexpr char kManagerCaption[] = "キーワードマネージャ";
-// The question キャンセル asks while the window holds unsaved changes.
 // The warning above the keywords whose changes in the window another
 // program's removal undid.
 inline constexpr char kLostEditsWarning[] = "次のキーワードは他のプログラムが削除したため、変更を保存できません:";
+// The question キャンセル asks while the window holds unsaved changes.
 inline constexpr char kDiscardQuestion[] = "保存されていない変更があります。保存せずに閉じてもよいですか?";
 
 // wanted moved and sized to lie inside work: no smaller than least (as far as

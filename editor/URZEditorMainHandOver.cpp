@@ -221,7 +221,6 @@ TReplayResult ReplayRequestChanges(TKeyWordManager& from, TKeyWordManager& to,
     const std::optional<std::string> folder = from.GroupOnDisk(source->Folder);
     if (!folder || !GroupExists(to, *folder)) {
       DebugOut().Write("URZEditorMain.ReplayRequestChanges: no group ").Write(source->Folder).WriteLn();
-      result.Whole = false;
       continue;
     }
     if (target && source->GetType() == kTypeGroup && target->GetType() != kTypeGroup) {

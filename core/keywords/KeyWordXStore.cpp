@@ -258,8 +258,8 @@ void TKeyWordManager::Retire(std::unique_ptr<TStringIni> data) {
 
 void TKeyWordManager::NoteLostEdit(const std::string& groupPath, const TKeyWordEntry& e) {
   if (!e.Data) return;  // never written: nothing of the user's
-  const bool edited = !e.Origin || e.Placed || e.Name != e.Origin->Name ||
-                      (e.Data && kwfile::DataHash(e.Data->Lines) != e.Origin->Data);
+  const bool edited =
+      !e.Origin || e.Placed || e.Name != e.Origin->Name || kwfile::DataHash(e.Data->Lines) != e.Origin->Data;
   if (edited) lostEdits_.push_back(groupPath.empty() ? e.Name : groupPath + "/" + e.Name);
 }
 
