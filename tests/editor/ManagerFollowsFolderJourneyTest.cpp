@@ -177,14 +177,17 @@ TEST_F(ManagerFollowsFolder, AHandedRequestWhoseSaveFailsStaysUnsavedInTheWindow
 }
 
 // What other programs save while the manager is open reaches it: a keyword
-// another program added is in the tree for the next request, and an
-// identifier another program gives メモ after the manager renamed it (a filer
-// setting names it) follows the rename. Before, the added keyword was unknown
-// until the manager started again, and IDList.txt kept 1=メモ, naming nothing.
+// another program added is in the tree for the next request, and the
+// identifier the settings window gives memo after the manager renamed it
+// (the filer path names it) follows the rename at Apply. Before, the added
+// keyword was unknown until the manager started again, and IDList.txt kept
+// 1=memo, so the filer setting named nothing.
 TEST_F(ManagerFollowsFolder, TheManagerTakesWhatOtherProgramsSavedWhileItIsOpen) {
+  WriteTextFile(Items(), "memo\tType=0\tCommand=notepad.exe\r\n" + Read(Items()));
   WriteTextFile(IdList(), "0\r\n0=道具\r\n");
+  WriteTextFile(user + "\\RunCommand.ini", "UseFiler=1\r\n");
   HANDLE editor = nullptr;
-  HWND manager = StartManagerAt(editor, "メモ");
+  HWND manager = StartManagerAt(editor, "memo");
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
   WriteTextFile(Items(), Read(Items()) + "追加\tType=0\tCommand=added.exe\r\n");
   Request("Action=Select Keyword=追加");
@@ -199,14 +202,24 @@ TEST_F(ManagerFollowsFolder, TheManagerTakesWhatOtherProgramsSavedWhileItIsOpen)
     EXPECT_EQ(tree.Selected(), added);
   }
 
-  Request("Action=Select Keyword=メモ");
+  Request("Action=Select Keyword=memo");
   RenameSelected(manager, "memo2");
-  // As the settings window applies a filer path under メモ meanwhile.
-  WriteTextFile(IdList(), "1\r\n0=道具\r\n1=メモ\r\n");
+  HANDLE settings = nullptr;
+  HWND window = StartSettings("/setting /SelectedNode=実行/ファイラー", settings);
+  ASSERT_TRUE(window) << Describe(GetForegroundWindow());
+  Keys(window, {VK_MENU, 'N'});  // ファイラーのパス(&N)
+  TypeInFocus(window, "memo");
+  ClickOn(FindChild(window, "OK"));
+  ASSERT_TRUE(Ended(settings)) << Describe(GetForegroundWindow());
+  const int id = IdOf("memo");
+  ASSERT_GE(id, 1) << Read(IdList());
+  EXPECT_TRUE(Has(Read(user + "\\RunCommand.ini"), "FilerName=<" + std::to_string(id) + ">"));
+
+  BringToFront(manager);
   Apply(manager);
   ASSERT_TRUE(WaitFor([&] { return HasLine(Read(Items()), "memo2\t"); })) << Read(Items());
-  ASSERT_TRUE(WaitFor([&] { return IdOf("memo2") == 1; })) << Read(IdList());
-  EXPECT_EQ(IdOf("メモ"), -1) << Read(IdList());
+  ASSERT_TRUE(WaitFor([&] { return IdOf("memo2") == id; })) << Read(IdList());
+  EXPECT_EQ(IdOf("memo"), -1) << Read(IdList());
   EXPECT_EQ(IdOf("道具"), 0) << Read(IdList());
   EXPECT_TRUE(HasLine(Read(Items()), "追加\tType=0")) << Read(Items());
   Close(manager, editor);
