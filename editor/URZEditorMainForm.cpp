@@ -428,6 +428,9 @@ void TRZEditorMain::HelpActionExecute() {
 }
 
 void TRZEditorMain::ApplyActionExecute() {
+  // What the others saved comes into the tree before the save merges onto it
+  // (a save of theirs after this look is merged all the same).
+  TakeOthersSaves();
   // The save lets messages through: requests wait for its end, and a change
   // made meanwhile marks the window again.
   saving_ = true;
@@ -438,8 +441,9 @@ void TRZEditorMain::ApplyActionExecute() {
     modified_ = true;
     return;
   }
-  // The store now holds what the others saved too.
-  if (!closing_ && !TreeView1().IsEditing()) RebuildChildren(nullptr);
+  // A removal saved since the look above took the keyword out of the store.
+  if (!manager_->LostEditsPending()) return;
+  if (!TreeView1().IsEditing()) RebuildChildren(nullptr);
   TellLostEdits();
 }
 

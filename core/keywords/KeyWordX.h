@@ -226,6 +226,7 @@ class TKeyWordManager {
   // because another program removed them, or their group, meanwhile (a
   // removal stands over any change); taking them forgets them.
   std::vector<std::string> TakeLostEdits();
+  bool LostEditsPending() const { return !lostEdits_.empty(); }
   void LoadIDList();
   bool IdListLoaded() const { return idListLoaded_; }
   const TStringList& IdList() const { return idList_; }
