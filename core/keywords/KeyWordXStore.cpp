@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "core/files/FileCommit.h"
 #include "core/files/FileIO.h"
@@ -42,6 +43,31 @@ std::optional<std::string> ReadIfThere(const std::string& fileName) {
 
 int Depth(const std::string& groupPath) {
   return groupPath.empty() ? 0 : 1 + static_cast<int>(std::count(groupPath.begin(), groupPath.end(), '/'));
+}
+
+// The path after a rename of old to renamed (none: removed) when the rename
+// takes it along: it is old or lies below it.
+std::optional<std::string> AfterRename(const std::string& path, const std::string& old, const std::string& renamed) {
+  if (!sjis::EqualsIgnoreCase(path, old) && !sjis::StartsWithIgnoreCase(path, old + "/")) return path;
+  if (renamed.empty()) return std::nullopt;
+  return renamed + path.substr(old.size());
+}
+
+// Identifier entries that other programs added since base (mine has not
+// seen them) follow this store's renames since its last save: a setting that
+// names a keyword by its identifier goes on naming it.
+void FollowRenames(TStringList& entries, const TStringList& base, const TStringList& mine,
+                   const std::vector<std::pair<std::string, std::string>>& renames) {
+  if (renames.empty()) return;
+  for (int i = entries.Count() - 1; i >= 0; --i) {
+    const std::string key = entries.Name(i);
+    if (base.IndexOfName(key) >= 0 || mine.IndexOfName(key) >= 0) continue;
+    std::optional<std::string> path = entries.ValueFromIndex(i);
+    for (const auto& [old, renamed] : renames)
+      if (path) path = AfterRename(*path, old, renamed);
+    if (!path) entries.Delete(i);
+    else if (*path != entries.ValueFromIndex(i)) entries[i] = key + "=" + *path;
+  }
 }
 
 // Rooms of large texts a save let go, for the next save's texts: a large
@@ -199,6 +225,15 @@ void TKeyWordManager::Retire(std::unique_ptr<TStringIni> data) {
   if (data) retired_.push_back(std::move(data));
 }
 
+void TKeyWordManager::NoteLostEdit(const std::string& groupPath, const TKeyWordEntry& e) {
+  if (!e.Data) return;  // never written: nothing of the user's
+  const bool edited =
+      !e.Origin || e.Placed || e.Name != e.Origin->Name || kwfile::DataHash(e.Data->Lines) != e.Origin->Data;
+  if (edited) lostEdits_.push_back(groupPath.empty() ? e.Name : groupPath + "/" + e.Name);
+}
+
+std::vector<std::string> TKeyWordManager::TakeLostEdits() { return std::exchange(lostEdits_, {}); }
+
 void TKeyWordManager::RetireGroup(CachedGroup& group) {
   for (TKeyWordEntry& e : group.List->Items) Retire(std::move(e.Data));
   group.List->Items.clear();
@@ -296,7 +331,10 @@ void TKeyWordManager::TakeItems(CachedGroup& group, std::vector<kwmerge::TMerged
     next.push_back(std::move(e));
   }
   for (size_t i = 0; i < list.Items.size(); ++i)
-    if (!taken[i]) Retire(std::move(list.Items[i].Data));
+    if (!taken[i]) {
+      NoteLostEdit(group.Path, list.Items[i]);
+      Retire(std::move(list.Items[i].Data));
+    }
   list.Items = std::move(next);
 }
 
@@ -385,7 +423,7 @@ void TKeyWordManager::Save() {
   IdListPlan ids;
   const std::string idFile = itemsFolder_ + kIdListName;
   std::optional<std::string> idNow;
-  if (idListLoaded_ && kwfile::BuildIdListText(lastId_, idList_) != idListBuilt_) {
+  if (idListLoaded_ && (kwfile::BuildIdListText(lastId_, idList_) != idListBuilt_ || !idRenames_.empty())) {
     ids.Merged = true;
     idNow = ReadIfThere(idFile);
     if (idNow.value_or(std::string()) == idListBase_.Raw) {
@@ -397,6 +435,7 @@ void TKeyWordManager::Save() {
       kwfile::ParseIdListText(idNow.value_or(std::string()), theirsLast, theirs);
       kwfile::ParseIdListText(idListBase_.Raw, baseLast, base);
       ids.Entries = kwmerge::MergeIdList(theirs, base, idList_, theirsLast, lastId_, ids.LastId);
+      FollowRenames(ids.Entries, base, idList_, idRenames_);
     }
     ids.Text = kwfile::BuildIdListText(ids.LastId, ids.Entries);
   }
@@ -436,6 +475,7 @@ void TKeyWordManager::Save() {
   }
   for (size_t c = plans.size(); c-- > 0;)
     if (plans[c].State == GroupPlan::Gone) {
+      for (const TKeyWordEntry& e : cache_[c].List->Items) NoteLostEdit(cache_[c].Path, e);
       RetireGroup(cache_[c]);
       cache_.erase(cache_.begin() + static_cast<std::ptrdiff_t>(c));
     }
@@ -454,6 +494,7 @@ void TKeyWordManager::Save() {
     idListBase_ = FileBase{ids.Text, fileio::FileStampOf(idFile)};
     idListBuilt_ = std::move(ids.Text);
   }
+  idRenames_.clear();
   PruneBases();
 }
 
@@ -560,7 +601,10 @@ bool TKeyWordManager::Refresh() {
   bool changed = false;
   for (TTaken& t : taken) {
     if (t.State == TTaken::Merged) TakeItems(cache_[t.Cache], t.Items, nullptr);
-    if (t.State == TTaken::Gone) RetireGroup(cache_[t.Cache]);
+    if (t.State == TTaken::Gone) {
+      for (const TKeyWordEntry& e : cache_[t.Cache].List->Items) NoteLostEdit(cache_[t.Cache].Path, e);
+      RetireGroup(cache_[t.Cache]);
+    }
     changed = changed || t.State != TTaken::Touched;
     bases_[PathKey(t.Origin)] = std::move(t.Base);
   }
@@ -604,7 +648,9 @@ bool TKeyWordManager::RefreshIdList(bool force) {
     kwfile::ParseIdListText(raw, theirsLast, theirs);
     kwfile::ParseIdListText(idListBase_.Raw, baseLast, base);
     int last = lastId_;
-    idList_ = kwmerge::MergeIdList(theirs, base, idList_, theirsLast, lastId_, last);
+    const TStringList mine = idList_;
+    idList_ = kwmerge::MergeIdList(theirs, base, mine, theirsLast, lastId_, last);
+    FollowRenames(idList_, base, mine, idRenames_);
     lastId_ = last;
     idListBuilt_ = kwfile::BuildIdListText(theirsLast, theirs);
   }
