@@ -338,4 +338,77 @@ TEST_F(EditorJourney, TheFirstRunsEndTellsTheStartedLauncherToTakeTheFocus) {
   EXPECT_TRUE(window);
 }
 
+// The page shown by a window's tab control, read as another program can.
+int ShownTab(HWND tabs) { return static_cast<int>(SendMessageA(tabs, TCM_GETCURSEL, 0, 0)); }
+
+// Whether the focus of the window's thread lies inside the window.
+bool FocusInside(HWND w) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info) && info.hwndFocus && IsChild(w, info.hwndFocus);
+}
+
+// The keyword dialog's pages answer the keys of a property sheet.
+TEST_F(EditorJourney, TheKeywordDialogsPagesComeFromTheKeyboard) {
+  WriteTextFile(user + "\\Items\\%.vane", "memo\tType=0\tCommand=C:\\\\windows\\\\notepad.exe\r\n");
+  WriteTextFile(user + "\\Dialogs.ini", "ShowAdvanced=1\r\n");
+  ASSERT_TRUE(StartEditor("Action=Edit KeyWord=memo"));
+  HWND dialog = EditorWindow("通常コマンド設定");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  HWND tabs = FindWindowExA(dialog, nullptr, "SysTabControl32", nullptr);
+  ASSERT_TRUE(tabs);
+  ASSERT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 3) << "基本, 詳細, 高度な設定";
+  ASSERT_EQ(ShownTab(tabs), 0);
+  const struct {
+    const char* name;
+    std::vector<WORD> keys;
+    int shown;  // 0 基本(&B), 1 詳細(&S), 2 高度な設定(&H)
+  } steps[] = {
+      {"Ctrl+Tab", {VK_CONTROL, VK_TAB}, 1},
+      {"Ctrl+Tab again", {VK_CONTROL, VK_TAB}, 2},
+      {"Ctrl+Tab past the last", {VK_CONTROL, VK_TAB}, 0},
+      {"Ctrl+Shift+Tab before the first", {VK_CONTROL, VK_SHIFT, VK_TAB}, 2},
+      {"Ctrl+PgUp", {VK_CONTROL, VK_PRIOR}, 1},
+      {"Ctrl+PgDn", {VK_CONTROL, VK_NEXT}, 2},
+      {"Alt+B", {VK_MENU, 'B'}, 0},
+      {"Alt+S", {VK_MENU, 'S'}, 1},
+      {"Alt+H", {VK_MENU, 'H'}, 2},
+      {"Alt+S once more", {VK_MENU, 'S'}, 1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    realinput::Chord(step.keys);
+    Settle(dialog);
+    EXPECT_EQ(ShownTab(tabs), step.shown);
+    EXPECT_TRUE(FocusInside(dialog));
+    EXPECT_TRUE(IsWindow(dialog)) << "no key closed the dialog";
+  }
+}
+
+// The settings window has no tabs: the same keys walk its tree of pages.
+TEST_F(EditorJourney, TheSettingsPagesComeFromTheKeyboard) {
+  ASSERT_TRUE(StartEditor("/setting"));
+  HWND settings = EditorWindow("quorvaneの設定");
+  ASSERT_TRUE(settings) << Describe(GetForegroundWindow());
+  HWND tree = FindWindowExA(settings, nullptr, "SysTreeView32", nullptr);
+  for (HWND child = nullptr; !tree && (child = FindWindowExA(settings, child, nullptr, nullptr));)
+    tree = FindWindowExA(child, nullptr, "SysTreeView32", nullptr);
+  ASSERT_TRUE(tree);
+  auto page = [&] { return SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0); };
+  Settle(settings);
+  const LRESULT first = page();
+  ASSERT_TRUE(first);
+  auto press = [&](std::vector<WORD> keys) {
+    realinput::Chord(keys);
+    Settle(settings);
+    return page();
+  };
+  const LRESULT next = press({VK_CONTROL, VK_TAB});
+  EXPECT_NE(next, first) << "Ctrl+Tab shows the next page";
+  EXPECT_EQ(press({VK_CONTROL, VK_SHIFT, VK_TAB}), first) << "Ctrl+Shift+Tab the one before";
+  EXPECT_EQ(press({VK_CONTROL, VK_NEXT}), next) << "Ctrl+PgDn as Ctrl+Tab";
+  EXPECT_EQ(press({VK_CONTROL, VK_PRIOR}), first) << "Ctrl+PgUp as Ctrl+Shift+Tab";
+  EXPECT_TRUE(IsWindowVisible(settings));
+}
+
 }  // namespace
