@@ -1,5 +1,8 @@
 #include "editor/HotKey_Edit.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/log/Debug_Unit.h"
 #include "core/hotkeys/HotKeyUtils.h"
 #include "ui/base/ErrorHandler.h"
@@ -38,6 +41,68 @@ int MessageKey(UINT msg, WPARAM wParam) {
     case '\r': return VK_RETURN;
   }
   return 0;
+}
+
+// Keys another program holds as a global hotkey never reach the thread: the
+// system runs them first. While a box has the focus a low-level hook looks
+// at each key before that, and hands the box those that a trial registration
+// finds taken, so that the user sees the clash instead of running the other
+// program's command.
+HHOOK g_heldHook = nullptr;
+HWND g_heldBox = nullptr;
+std::vector<DWORD> g_heldDown;  // keys taken from the system, until released
+constexpr int kProbeId = 0xBFF0;
+
+UINT HeldKeyMessage() {
+  static const UINT message = RegisterWindowMessageA("QvHotKeyBoxHeldKey");
+  return message;
+}
+
+bool IsModifierKey(DWORD vk) {
+  switch (vk) {
+    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL:
+    case VK_MENU: case VK_LMENU: case VK_RMENU: case VK_LWIN: case VK_RWIN:
+      return true;
+  }
+  return false;
+}
+
+bool AsyncDown(int vk) { return GetAsyncKeyState(vk) < 0; }
+
+// Whether some program holds the key with the modifiers held now.
+bool HeldElsewhere(HWND box, DWORD vk) {
+  UINT mods = 0;
+  if (AsyncDown(VK_SHIFT)) mods |= MOD_SHIFT;
+  if (AsyncDown(VK_CONTROL)) mods |= MOD_CONTROL;
+  if (AsyncDown(VK_MENU)) mods |= MOD_ALT;
+  if (AsyncDown(VK_LWIN) || AsyncDown(VK_RWIN)) mods |= MOD_WIN;
+  if (RegisterHotKey(box, kProbeId, mods, vk)) {
+    UnregisterHotKey(box, kProbeId);
+    return false;
+  }
+  return GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED;
+}
+
+LRESULT CALLBACK HeldKeyHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code != HC_ACTION || !g_heldBox) return CallNextHookEx(g_heldHook, code, wParam, lParam);
+  return ui::Guarded("THotKeyEdit.HeldKeyHook", [&]() -> LRESULT {
+    const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+    const bool down = wParam == WM_KEYDOWN || wParam == WM_SYSKEYDOWN;
+    auto held = std::find(g_heldDown.begin(), g_heldDown.end(), key->vkCode);
+    if (!down && held != g_heldDown.end()) {
+      g_heldDown.erase(held);
+      PostMessageA(g_heldBox, HeldKeyMessage(), key->vkCode, 0);
+      return 1;
+    }
+    if (down && !IsModifierKey(key->vkCode) && (held != g_heldDown.end() || HeldElsewhere(g_heldBox, key->vkCode))) {
+      if (held == g_heldDown.end()) g_heldDown.push_back(key->vkCode);
+      const uint8_t bits = HotKeyModifierBits(AsyncDown(VK_SHIFT), AsyncDown(VK_CONTROL), AsyncDown(VK_MENU),
+                                              AsyncDown(VK_LWIN) || AsyncDown(VK_RWIN), 0, false);
+      PostMessageA(g_heldBox, HeldKeyMessage(), key->vkCode, 0x100 | bits);
+      return 1;
+    }
+    return CallNextHookEx(g_heldHook, code, wParam, lParam);
+  }, LRESULT(0));
 }
 
 bool IsKeyMessage(UINT msg) {
@@ -87,6 +152,9 @@ void THotKeyEdit::InstallHook() {
   // and a system-wide hook would load the program into every other one.
   g_hook = SetWindowsHookExA(WH_KEYBOARD, &THotKeyEdit::HookProc, nullptr, GetCurrentThreadId());
   if (g_hook) g_hookEdit = this;
+  // The low-level hook runs in this thread and loads nothing elsewhere.
+  g_heldHook = SetWindowsHookExA(WH_KEYBOARD_LL, &HeldKeyHook, GetModuleHandleA(nullptr), 0);
+  g_heldBox = g_heldHook ? Handle() : nullptr;
 }
 
 void THotKeyEdit::RemoveHook() {
@@ -94,6 +162,10 @@ void THotKeyEdit::RemoveHook() {
   g_hook = nullptr;
   g_hookEdit = nullptr;
   g_suppressNext = false;
+  if (g_heldHook) UnhookWindowsHookEx(g_heldHook);
+  g_heldHook = nullptr;
+  g_heldBox = nullptr;
+  g_heldDown.clear();
 }
 
 LRESULT CALLBACK THotKeyEdit::HookProc(int code, WPARAM wParam, LPARAM lParam) {
@@ -155,6 +227,14 @@ void THotKeyEdit::DoExit() {
 }
 
 LRESULT THotKeyEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == HeldKeyMessage()) {
+    // A key the low-level hook took from another program's hotkey.
+    if (g_hookEdit == this) {
+      if (lParam & 0x100) SetKeyState(static_cast<int>(wParam), static_cast<uint8_t>(lParam & 0xFF));
+      else KeyUpStep(static_cast<int>(wParam));
+    }
+    return 0;
+  }
   if (filtering_) {
     if (msg == WM_ACTIVATEAPP) return 0;
     if (IsKeyMessage(msg)) {

@@ -411,4 +411,44 @@ TEST_F(EditorJourney, TheSettingsPagesComeFromTheKeyboard) {
   EXPECT_TRUE(IsWindowVisible(settings));
 }
 
+// A key the launcher holds as a keyword's global hotkey reaches the hotkey
+// box of the keyword dialog while it has the focus, and does not run.
+TEST_F(EditorJourney, TheHotKeyBoxTakesAKeyTheLauncherHolds) {
+  std::string other;
+  {
+    TKeyWordManager store(user + "\\Items", dir.path());
+    other = Recorder(store, "other");
+    std::unique_ptr<TKeyWordX> memo = store.NewKeyWord("memo", "", 0);
+    memo->SetCommand("C:\\windows\\notepad.exe");
+    store.Save();
+  }
+  WriteTextFile(user + "\\ShortCut.txt", "other\t3\t82\t1\r\n");  // Alt+Ctrl+R, system-wide
+  WriteTextFile(user + "\\Dialogs.ini", "ShowAdvanced=1\r\n");
+  Start();
+  Type("{Esc}");
+  ExpectHidden();
+  realinput::Chord({VK_CONTROL, VK_MENU, 'R'});
+  ASSERT_NE(ArgsOf(other), "(not run)") << "the launcher holds Alt+Ctrl+R";
+  fileio::DeleteFileAt(other);
+
+  ASSERT_TRUE(StartEditor("Action=Edit KeyWord=memo"));
+  HWND dialog = EditorWindow("通常コマンド設定");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  realinput::Chord({VK_MENU, 'H'});
+  Settle(dialog);
+  realinput::Chord({VK_MENU, 'K'});  // the box, by its label's access key
+  Settle(dialog);
+  realinput::Chord({VK_CONTROL, VK_MENU, 'R'});
+  Settle(dialog);
+  EXPECT_TRUE(WaitFor([&] { return HasChildText(dialog, "Alt+Ctrl+R"); }, 5000)) << "the box shows the key";
+  Sleep(500);
+  EXPECT_FALSE(fileio::FileExists(other)) << "the other keyword ran";
+  EXPECT_EQ(GetForegroundWindow(), dialog) << Describe(GetForegroundWindow());
+  // Out of the box the key is the launcher's again.
+  TypeInto(dialog, "{Esc}");
+  ASSERT_TRUE(WaitFor([&] { return !EditorRuns(); }));
+  realinput::Chord({VK_CONTROL, VK_MENU, 'R'});
+  EXPECT_NE(ArgsOf(other), "(not run)");
+}
+
 }  // namespace
