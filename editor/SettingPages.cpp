@@ -541,7 +541,7 @@ TPreviewGeometry PreviewGeometry(bool small, bool showIcon, int borderStyle, int
     g.LabelVisible = true;
     g.LabelTop = 2;
     g.LabelWidth = g.InnerWidth - offset - 2;
-    g.LabelHeight = g.InnerHeight - inputHeight - 3;
+    g.LabelHeight = g.InputTop - g.LabelTop;  // ends where the box begins
   }
   g.IconTop = (g.InnerHeight - g.IconSize) / 2;
   g.Height = g.InnerHeight + 2 * g.Frame;

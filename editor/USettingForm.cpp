@@ -313,7 +313,13 @@ void TRZSettingMain::BuildPageRows(const char* page, int y) {
   if (p == "実行") Control<ui::TButton>("Button25").OnClick = [this] { Button25Click(); };
   if (ui::TLabel* note = FindControl<ui::TLabel>("ModeExplanation")) note->SetWordWrap(true);
   for (const char* note : {"RunNote", "FilerNote", "RegistNote"})
-    if (ui::TLabel* label = FindControl<ui::TLabel>(note)) label->SetWordWrap(true);
+    if (ui::TLabel* label = FindControl<ui::TLabel>(note)) {
+      label->SetWordWrap(true);
+      // A note ends at the page's bottom edge, not past it.
+      RECT at = label->Bounds(), page = {};
+      GetClientRect(GetParent(label->Handle()), &page);
+      if (at.bottom > page.bottom) label->SetBounds(at.left, at.top, at.right - at.left, page.bottom - at.top);
+    }
 }
 
 // The handler each control calls; all of them store through RowChanged.
