@@ -129,6 +129,19 @@ TEST_F(LayoutAtDpi, TheLaunchersIconPictureHoldsTheWholeIcon) {
     GetWindowRect(edit, &box);
     GetWindowRect(picture, &pic);
     EXPECT_GE(box.left, pic.right);
+    // The popup of candidates opens beside the box, not over its text, with rows
+    // as high as its text at this DPI (a 9-point line is 12 pixels at 96).
+    Type("{BS}");
+    HWND popup = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (popup = realinput::ShownWindow(GetProcessId(process), "ListBox")) != nullptr; }, 5000))
+        << "no popup";
+    RECT rows = {}, both = {}, text = box;
+    GetWindowRect(popup, &rows);
+    // Its border may join the box's, as a drop-down list's does.
+    InflateRect(&text, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+    EXPECT_FALSE(IntersectRect(&both, &rows, &text)) << "popup " << Rect(rows) << " over the box " << Rect(box);
+    EXPECT_GE(SendMessageA(popup, LB_GETITEMHEIGHT, 0, 0), MulDiv(12, dpi, 96));
+    Type("{Esc}");
     PostMessageA(window, WM_CLOSE, 0, 0);
     ASSERT_EQ(WaitForSingleObject(process, 20000), WAIT_OBJECT_0);
     process = nullptr;  // its handle is closed with the others
