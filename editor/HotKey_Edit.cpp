@@ -1,6 +1,7 @@
 #include "editor/HotKey_Edit.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "core/log/Debug_Unit.h"
@@ -52,30 +53,81 @@ HHOOK g_heldHook = nullptr;
 HWND g_heldBox = nullptr;
 std::vector<DWORD> g_heldDown;  // keys taken from the system, until released
 constexpr int kProbeId = 0xBFF0;
+// The keys taken, for the box, in the order of the keys that went on to the
+// thread: each is handed over once the thread has had every key that came
+// before it (a modifier pressed first), and before those after it.
+struct THeldKey {
+  int Key;
+  bool Down;
+  uint8_t Bits;
+  unsigned PassedBefore;  // the serial of the next key passed on after it
+};
+std::vector<THeldKey> g_heldKeys;
+// The keys the low-level hook let through, until the thread takes them; the
+// thread may first take keys that were under way before the hook came.
+struct TPassedKey {
+  unsigned Serial;
+  DWORD Key;
+  bool Down;
+};
+std::deque<TPassedKey> g_passed;
+unsigned g_nextSerial = 0;
+
+// A key as the thread's messages name it (one Ctrl, not left and right).
+DWORD PlainKey(DWORD vk) {
+  switch (vk) {
+    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
+    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
+    case VK_LMENU: case VK_RMENU: return VK_MENU;
+  }
+  return vk;
+}
+
+// The thread took a key: it and any passed before it are no longer under way.
+void TakenByThread(DWORD key, bool down) {
+  for (auto it = g_passed.begin(); it != g_passed.end(); ++it)
+    if (PlainKey(it->Key) == PlainKey(key) && it->Down == down) {
+      g_passed.erase(g_passed.begin(), it + 1);
+      return;
+    }
+}
+
+bool PassedBefore(unsigned serial) { return !g_passed.empty() && g_passed.front().Serial < serial; }
 
 UINT HeldKeyMessage() {
   static const UINT message = RegisterWindowMessageA("QvHotKeyBoxHeldKey");
   return message;
 }
 
-bool IsModifierKey(DWORD vk) {
-  switch (vk) {
-    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL:
-    case VK_MENU: case VK_LMENU: case VK_RMENU: case VK_LWIN: case VK_RWIN:
-      return true;
-  }
-  return false;
+void HandOver(int key, bool down, uint8_t bits) {
+  g_heldKeys.push_back({key, down, bits, g_nextSerial});
+  PostMessageA(g_heldBox, HeldKeyMessage(), 0, 0);
 }
+
+// The modifiers held, as the low-level hook saw them go down and up: the
+// system's key state may already be ahead of the key the hook has now.
+struct THeldModifiers {
+  bool Shift = false, Ctrl = false, Alt = false, Win = false;
+  // false for a key that is no modifier
+  bool Take(DWORD vk, bool down) {
+    switch (vk) {
+      case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: Shift = down; return true;
+      case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: Ctrl = down; return true;
+      case VK_MENU: case VK_LMENU: case VK_RMENU: Alt = down; return true;
+      case VK_LWIN: case VK_RWIN: Win = down; return true;
+    }
+    return false;
+  }
+  UINT HotKeyModifiers() const {
+    return (Shift ? MOD_SHIFT : 0) | (Ctrl ? MOD_CONTROL : 0) | (Alt ? MOD_ALT : 0) | (Win ? MOD_WIN : 0);
+  }
+};
+THeldModifiers g_heldModifiers;
 
 bool AsyncDown(int vk) { return GetAsyncKeyState(vk) < 0; }
 
-// Whether some program holds the key with the modifiers held now.
-bool HeldElsewhere(HWND box, DWORD vk) {
-  UINT mods = 0;
-  if (AsyncDown(VK_SHIFT)) mods |= MOD_SHIFT;
-  if (AsyncDown(VK_CONTROL)) mods |= MOD_CONTROL;
-  if (AsyncDown(VK_MENU)) mods |= MOD_ALT;
-  if (AsyncDown(VK_LWIN) || AsyncDown(VK_RWIN)) mods |= MOD_WIN;
+// Whether some program holds the key with these modifiers.
+bool HeldElsewhere(HWND box, DWORD vk, UINT mods) {
   if (RegisterHotKey(box, kProbeId, mods, vk)) {
     UnregisterHotKey(box, kProbeId);
     return false;
@@ -91,16 +143,18 @@ LRESULT CALLBACK HeldKeyHook(int code, WPARAM wParam, LPARAM lParam) {
     auto held = std::find(g_heldDown.begin(), g_heldDown.end(), key->vkCode);
     if (!down && held != g_heldDown.end()) {
       g_heldDown.erase(held);
-      PostMessageA(g_heldBox, HeldKeyMessage(), key->vkCode, 0);
+      HandOver(static_cast<int>(key->vkCode), false, 0);
       return 1;
     }
-    if (down && !IsModifierKey(key->vkCode) && (held != g_heldDown.end() || HeldElsewhere(g_heldBox, key->vkCode))) {
+    const THeldModifiers& m = g_heldModifiers;
+    if (!g_heldModifiers.Take(key->vkCode, down) && down &&
+        (held != g_heldDown.end() || HeldElsewhere(g_heldBox, key->vkCode, m.HotKeyModifiers()))) {
       if (held == g_heldDown.end()) g_heldDown.push_back(key->vkCode);
-      const uint8_t bits = HotKeyModifierBits(AsyncDown(VK_SHIFT), AsyncDown(VK_CONTROL), AsyncDown(VK_MENU),
-                                              AsyncDown(VK_LWIN) || AsyncDown(VK_RWIN), 0, false);
-      PostMessageA(g_heldBox, HeldKeyMessage(), key->vkCode, 0x100 | bits);
+      HandOver(static_cast<int>(key->vkCode), true, HotKeyModifierBits(m.Shift, m.Ctrl, m.Alt, m.Win, 0, false));
       return 1;
     }
+    g_passed.push_back({g_nextSerial++, key->vkCode, down});
+    if (g_passed.size() > 256) g_passed.pop_front();  // keys another window took
     return CallNextHookEx(g_heldHook, code, wParam, lParam);
   }, LRESULT(0));
 }
@@ -153,6 +207,7 @@ void THotKeyEdit::InstallHook() {
   g_hook = SetWindowsHookExA(WH_KEYBOARD, &THotKeyEdit::HookProc, nullptr, GetCurrentThreadId());
   if (g_hook) g_hookEdit = this;
   // The low-level hook runs in this thread and loads nothing elsewhere.
+  g_heldModifiers = {AsyncDown(VK_SHIFT), AsyncDown(VK_CONTROL), AsyncDown(VK_MENU), AsyncDown(VK_LWIN) || AsyncDown(VK_RWIN)};
   g_heldHook = SetWindowsHookExA(WH_KEYBOARD_LL, &HeldKeyHook, GetModuleHandleA(nullptr), 0);
   g_heldBox = g_heldHook ? Handle() : nullptr;
 }
@@ -166,11 +221,14 @@ void THotKeyEdit::RemoveHook() {
   g_heldHook = nullptr;
   g_heldBox = nullptr;
   g_heldDown.clear();
+  g_heldKeys.clear();
+  g_passed.clear();
 }
 
 LRESULT CALLBACK THotKeyEdit::HookProc(int code, WPARAM wParam, LPARAM lParam) {
   // A peek that leaves the key in the queue comes again as HC_ACTION.
   if (code != HC_ACTION || !g_hookEdit) return CallNextHookEx(g_hook, code, wParam, lParam);
+  TakenByThread(static_cast<DWORD>(wParam), (lParam & 0x80000000) == 0);
   return ui::Guarded("THotKeyEdit.HookProc", [&]() -> LRESULT {
     int key = static_cast<int>(wParam);
     bool down = (lParam & 0x80000000) == 0;
@@ -228,10 +286,19 @@ void THotKeyEdit::DoExit() {
 
 LRESULT THotKeyEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == HeldKeyMessage()) {
-    // A key the low-level hook took from another program's hotkey.
-    if (g_hookEdit == this) {
-      if (lParam & 0x100) SetKeyState(static_cast<int>(wParam), static_cast<uint8_t>(lParam & 0xFF));
-      else KeyUpStep(static_cast<int>(wParam));
+    // Keys the low-level hook took from another program's hotkeys. A posted
+    // message comes before the input queued earlier: that input goes first.
+    while (!g_heldKeys.empty() && g_hookEdit == this) {
+      const THeldKey k = g_heldKeys.front();
+      MSG earlier = {};
+      while (PassedBefore(k.PassedBefore) && PeekMessageA(&earlier, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+        TranslateMessage(&earlier);
+        DispatchMessageA(&earlier);
+      }
+      if (g_heldKeys.empty() || g_hookEdit != this) break;  // the focus left meanwhile
+      g_heldKeys.erase(g_heldKeys.begin());
+      if (k.Down) SetKeyState(k.Key, k.Bits);
+      else KeyUpStep(k.Key);
     }
     return 0;
   }

@@ -22,14 +22,7 @@ class EditorJourney : public LauncherJourney {
     Settings("");
   }
   // The editor's window of that caption, once it is shown and in front.
-  HWND EditorWindow(const char* caption) {
-    HWND w = nullptr;
-    WaitFor([&] {
-      w = FindWindowA(nullptr, caption);
-      return w && IsWindowVisible(w) && GetForegroundWindow() == w;
-    });
-    return w;
-  }
+  HWND EditorWindow(const char* caption) { return FrontWindow(caption); }
   // Lets the editor's window take what was typed before the next key.
   static void Settle(HWND w) { WaitUntilHandled(w); }
   void TypeInto(HWND w, const std::string& script) { realinput::TypeHeld(script, [w] { Settle(w); }); }
@@ -440,7 +433,7 @@ TEST_F(EditorJourney, TheHotKeyBoxTakesAKeyTheLauncherHolds) {
   Settle(dialog);
   realinput::Chord({VK_CONTROL, VK_MENU, 'R'});
   Settle(dialog);
-  EXPECT_TRUE(WaitFor([&] { return HasChildText(dialog, "Alt+Ctrl+R"); }, 5000)) << "the box shows the key";
+  EXPECT_TRUE(WaitFor([&] { return HasChildText(dialog, "Alt+Ctrl+R"); }, 5000)) << "the box shows the key: " << ControlTexts(dialog);
   Sleep(500);
   EXPECT_FALSE(fileio::FileExists(other)) << "the other keyword ran";
   EXPECT_EQ(GetForegroundWindow(), dialog) << Describe(GetForegroundWindow());

@@ -101,12 +101,7 @@ class LauncherDropJourney : public LauncherJourney {
 // breaks: at once when dropped on the window, after Enter when dropped into
 // the box.
 TEST_F(LauncherDropJourney, FilesDroppedOnAKeywordAreItsParameters) {
-  std::string args;
-  {
-    TKeyWordManager store(user + "\\Items", dir.path());
-    args = Recorder(store, "rectool");
-    store.Save();
-  }
+  const std::string args = SavedRecorder("rectool");
   Settings("");
   fileio::ForceDirectories(dir / "dd");
   const std::string alpha = dir / "dd\\alpha.txt", beta = dir / "dd\\beta gamma.txt";

@@ -99,11 +99,7 @@ class LayoutAtDpi : public LauncherJourney {
 // The icon picture shows the keyword's whole icon, at the size the shell's
 // icons have at this DPI, left of the box and inside the window.
 TEST_F(LayoutAtDpi, TheLaunchersIconPictureHoldsTheWholeIcon) {
-  {
-    TKeyWordManager store(user + "\\Items", dir.path());
-    Recorder(store, "alphabet", "", "アルファベット");
-    store.Save();
-  }
+  SavedRecorder("alphabet");
   for (bool small : {false, true}) {
     SCOPED_TRACE(small ? "small" : "normal");
     Settings(std::string("showicon=1\r\nWindowLeft=100\r\nWindowTop=100\r\nWindowWidth=300\r\n") +
@@ -158,14 +154,6 @@ class EditorLayoutAtDpi : public LayoutAtDpi {
     WriteTextFile(user + "\\Dialogs.ini", "ShowAdvanced=1\r\n");
     Settings("");
   }
-  HWND Front(const char* caption) {
-    HWND w = nullptr;
-    WaitFor([&] {
-      w = FindWindowA(nullptr, caption);
-      return w && IsWindowVisible(w) && GetForegroundWindow() == w;
-    });
-    return w;
-  }
   // The faults of every page: page() names the page shown, and Ctrl+Tab
   // goes on until the first page comes again.
   std::string FaultsOfEveryPage(HWND w, const std::function<LRESULT()>& page) {
@@ -187,7 +175,7 @@ class EditorLayoutAtDpi : public LayoutAtDpi {
 
 TEST_F(EditorLayoutAtDpi, TheKeywordDialog) {
   ASSERT_TRUE(StartInJob("\"" + dir / "Files\\QVEditor.exe" + "\" Action=Edit KeyWord=memo"));
-  HWND dialog = Front("通常コマンド設定");
+  HWND dialog = FrontWindow("通常コマンド設定");
   ASSERT_TRUE(dialog);
   HWND tabs = FindWindowExA(dialog, nullptr, "SysTabControl32", nullptr);
   ASSERT_TRUE(tabs);
@@ -197,7 +185,7 @@ TEST_F(EditorLayoutAtDpi, TheKeywordDialog) {
 
 TEST_F(EditorLayoutAtDpi, TheSettingsWindow) {
   ASSERT_TRUE(StartInJob("\"" + dir / "Files\\QVEditor.exe" + "\" /setting"));
-  HWND settings = Front("quorvaneの設定");
+  HWND settings = FrontWindow("quorvaneの設定");
   ASSERT_TRUE(settings);
   HWND tree = FindWindowExA(settings, nullptr, "SysTreeView32", nullptr);
   for (HWND child = nullptr; !tree && (child = FindWindowExA(settings, child, nullptr, nullptr));)
@@ -210,7 +198,7 @@ TEST_F(EditorLayoutAtDpi, TheSettingsWindow) {
 
 TEST_F(EditorLayoutAtDpi, TheKeywordManager) {
   ASSERT_TRUE(StartInJob("\"" + dir / "Files\\QVEditor.exe" + "\""));
-  HWND manager = Front("キーワードマネージャ");
+  HWND manager = FrontWindow("キーワードマネージャ");
   ASSERT_TRUE(manager);
   WaitUntilHandled(manager);
   EXPECT_EQ(Joined(LayoutFaults(manager)), "");
