@@ -181,6 +181,34 @@ TEST_F(EditorLayoutAtDpi, TheKeywordDialog) {
   ASSERT_TRUE(tabs);
   const std::string faults = FaultsOfEveryPage(dialog, [&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0); });
   EXPECT_EQ(faults, "");
+  // Its icon chooser.
+  realinput::Chord({VK_CONTROL, 'I'});
+  HWND chooser = FrontWindow("アイコンの変更");
+  ASSERT_TRUE(chooser);
+  WaitUntilHandled(chooser);
+  EXPECT_EQ(Joined(LayoutFaults(chooser)), "");
+}
+
+// Windows with no pages, each as its start shows it.
+TEST_F(EditorLayoutAtDpi, TheOtherWindows) {
+  const struct {
+    const char* args;
+    const char* caption;
+  } windows[] = {
+      {"/version", "バージョン情報"},
+      {"Action=New KeyWord=newword", "新規作成 - 種類を選択"},
+  };
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.caption);
+    HANDLE editor = StartInJob("\"" + dir / "Files\\QVEditor.exe" + "\" " + w.args);
+    ASSERT_TRUE(editor);
+    HWND shown = FrontWindow(w.caption);
+    ASSERT_TRUE(shown);
+    WaitUntilHandled(shown);
+    EXPECT_EQ(Joined(LayoutFaults(shown)), "");
+    PostMessageA(shown, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(editor, 10000), WAIT_OBJECT_0);
+  }
 }
 
 TEST_F(EditorLayoutAtDpi, TheSettingsWindow) {
