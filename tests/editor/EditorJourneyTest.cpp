@@ -444,4 +444,18 @@ TEST_F(EditorJourney, TheHotKeyBoxTakesAKeyTheLauncherHolds) {
   EXPECT_NE(ArgsOf(other), "(not run)");
 }
 
+// Both programs name themselves in their version blocks, which the tray's
+// tip and the version window read.
+TEST(ProgramVersionBlocks, NameTheProgramAndItsVersion) {
+  const struct {
+    const char* exe;
+    const char* name;
+  } programs[] = {{QV_LAUNCHER_EXE, "quorvane.exe"}, {QV_EDITOR_EXE, "QVEditor.exe"}};
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ(GetVersionInfoString(p.exe, "OriginalFilename"), p.name);
+    EXPECT_EQ(GetVersionInfoString(p.exe, "FileVersion"), "1.0.0.0");
+  }
+}
+
 }  // namespace
