@@ -197,6 +197,13 @@ TEST(SettingPreview, GeometryBySizeIconAndFrame) {
   }
   EXPECT_EQ(PreviewGeometry(true, true, 0, 300, 10).InnerHeight, 16) << "at least 16";
   EXPECT_EQ(PreviewGeometry(false, true, 0, 300, 10).InnerHeight, 36) << "at least 36";
+  // At 144 DPI the icon and its margins are half as large again, as the launcher's.
+  const TPreviewGeometry big = PreviewGeometry(false, true, 0, 300, 10, 144);
+  EXPECT_EQ(big.IconSize, 48);
+  EXPECT_EQ(big.IconLeft, 3);
+  EXPECT_EQ(big.InputLeft, 54);
+  EXPECT_EQ(big.InnerHeight, 54);
+  EXPECT_EQ(PreviewGeometry(true, true, 0, 300, 10, 144).InputLeft, 27);
 }
 
 }  // namespace
