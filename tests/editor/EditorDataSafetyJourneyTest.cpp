@@ -878,8 +878,15 @@ TEST_F(SharedKeywordFiles, TwoProgramsIssuingIdentifiersAtOnceGiveDistinctOnes) 
   HANDLE settings = nullptr;
   HWND window = StartSettings("/setting /SelectedNode=実行/ファイラー", settings);
   ASSERT_TRUE(window) << Describe(GetForegroundWindow());
-  Keys(window, {VK_MENU, 'N'});  // ファイラーのパス(&N)
-  realinput::TypeHeld("k1", [window] { Settle(window); });
+  // ファイラーのパス(&N), pressed again when Wine lost it under load.
+  ASSERT_TRUE(KeysUntil(window, {VK_MENU, 'N'}, [window] {
+    GUITHREADINFO gui = {};
+    gui.cbSize = sizeof gui;
+    char cls[32] = {};
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui) && gui.hwndFocus &&
+           GetClassNameA(gui.hwndFocus, cls, sizeof cls) && lstrcmpiA(cls, "Edit") == 0;
+  }));
+  TypeInFocus(window, "k1");
   Request("Action=New Keyword=r Command=k2 ShowDialog=0");
   ClickOn(FindChild(window, "OK"));
   ASSERT_TRUE(Ended(settings)) << Describe(GetForegroundWindow());
