@@ -32,9 +32,9 @@ TEditorModeHooks DefaultEditorModeHooks() {
   };
   hooks.ExecuteParamAction = ExecuteParamAction;
   hooks.RunManager = [execute = hooks.ExecuteParamAction] {
-    TRZEditorMain manager(execute);
+    TRZEditorMain manager(execute, true);
     ui::TApplication::Current()->SetMainForm(&manager);
-    manager.Show();
+    manager.LoadTree(true);
     ui::TApplication::Current()->Run();
     ui::TApplication::Current()->SetMainForm(nullptr);
   };

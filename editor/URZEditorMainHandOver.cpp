@@ -30,7 +30,7 @@ bool TRZEditorMain::CopyData(const COPYDATASTRUCT* data) {
 bool TRZEditorMain::FreeForRequests() const {
   // A box or a dialog over the window disables it; a name being typed into
   // the tree is the user's.
-  return !runningRequest_ && !saving_ && !closing_ && !EditorState().Busy && IsWindowEnabled(Handle()) &&
+  return !loading_ && !runningRequest_ && !saving_ && !closing_ && !EditorState().Busy && IsWindowEnabled(Handle()) &&
          !TreeView1().IsEditing();
 }
 
