@@ -106,7 +106,9 @@ bool HandOverToRunningEditor(const TEditorModeInfo& mode, const TStringList& par
       break;
   }
   DebugOut().Write("QVEditor.HandOver: ").Write(mode.WindowClass).Write(" not taken").WriteLn();
-  ui::ShowMessageBox(nullptr, ui::NotTakenText(NotTakenSentence(mode), params), "quorvane", MB_OK | MB_ICONWARNING);
+  // Ownerless, it would come up behind the busy window it tells about.
+  ui::ShowMessageBox(nullptr, ui::NotTakenText(NotTakenSentence(mode), params), "quorvane",
+                     MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
   return false;
 }
 
