@@ -22,6 +22,7 @@
 
 class IShellStarter;
 class TFilePaths;
+class TKeyWordGroupList;
 class TKeyWordManager;
 class TKeyWordX;
 namespace ui {
@@ -287,8 +288,7 @@ class TRZEditorMain : public TDropFormLite, private IRequestWindow {
   void ShowLoadProgress(size_t done, size_t total);
   // The group's items; with pump, a large group file is read aside while the
   // window keeps taking messages.
-  std::vector<std::unique_ptr<TKeyWordX>> ReadGroupItems(const std::string& groupPath,
-                                                         const std::function<void(size_t done)>& pump);
+  TKeyWordGroupList* ReadGroupItems(const std::string& groupPath, const std::function<void(size_t done)>& pump);
   void LoadImages();
   void ApplyPlacement();
   void FillPanel(TKeyWordX* item);

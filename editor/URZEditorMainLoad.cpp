@@ -37,18 +37,19 @@ unsigned long long GroupFileBytes(const std::string& itemsDir, const std::string
 
 }  // namespace
 
-TKeyWordList TRZEditorMain::ReadGroupItems(const std::string& groupPath, const std::function<void(size_t)>& pump) {
+TKeyWordGroupList* TRZEditorMain::ReadGroupItems(const std::string& groupPath,
+                                                 const std::function<void(size_t)>& pump) {
   ui::TApplication* app = ui::TApplication::Current();
   if (!pump || !app || GroupFileBytes(manager_->ItemsFolder(), groupPath) < kShowAtOnceBytes)
-    return manager_->GetKeyWords(groupPath);
+    return manager_->GetFolderList(groupPath);
   // Only the reader touches the store meanwhile: the window takes no input
   // and keeps what is handed over for later (loading_).
-  TKeyWordList items;
+  TKeyWordGroupList* items = nullptr;
   std::exception_ptr error;
   std::atomic<bool> done{false};
   std::thread reader([&] {
     try {
-      items = manager_->GetKeyWords(groupPath);
+      items = manager_->GetFolderList(groupPath);
     } catch (...) {
       error = std::current_exception();
     }
@@ -69,26 +70,31 @@ void TRZEditorMain::BuildSubTree(ui::TTreeNode* node, const std::string& groupPa
   tree.BeginUpdate();
   auto redraw = core::ScopeExit([&tree] { tree.EndUpdate(); });
   size_t done = 0;
-  // Depth first, each group's members in stored order; a stack instead of
-  // recursion, since a store may nest deeply.
+  // Depth first, each group's members in stored order, read from the group
+  // lists themselves: a view object per keyword would double what a large
+  // store takes. A stack instead of recursion, since a store may nest deeply.
   struct TLevel {
     ui::TTreeNode* Node;
-    TKeyWordList Items;
+    std::string Path;
+    TKeyWordGroupList* Items;
     size_t Next = 0;
   };
   std::vector<TLevel> levels;
-  levels.push_back({node, ReadGroupItems(groupPath, pump)});
+  levels.push_back({node, groupPath, ReadGroupItems(groupPath, pump)});
   while (!levels.empty()) {
     TLevel& level = levels.back();
-    if (level.Next == level.Items.size()) {
+    if (!level.Items || level.Next >= level.Items->Items.size()) {
       levels.pop_back();
       continue;
     }
-    TKeyWordX& item = *level.Items[level.Next++];
-    const int type = item.GetType();
+    const TKeyWordEntry& item = level.Items->Items[level.Next++];
+    const int type = item.Data ? item.Data->ReadInteger("Type", 0) : 0;
     ui::TTreeNode* child = tree.AddChild(level.Node, item.Name, imageSlots_[ImageOfType(type)]);
     if (pump && ++done % 64 == 0) pump(done);
-    if (child && type == kTypeGroup) levels.push_back({child, ReadGroupItems(item.GetKeyWord(), pump)});
+    if (!child || type != kTypeGroup) continue;
+    std::string path = level.Path.empty() ? item.Name : level.Path + "/" + item.Name;
+    TKeyWordGroupList* items = ReadGroupItems(path, pump);
+    levels.push_back({child, std::move(path), items});
   }
 }
 

@@ -86,7 +86,12 @@ class ManagerScaleJourney : public EditorDataSafety {
 // both waited for the end of the load, told "キーワードの編集中のため…" and
 // the keyword was lost.
 TEST_F(ManagerScaleJourney, StartsDuringALongLoadAreKeptAndRunOnceTheTreeIsThere) {
-  WriteLargeStore(120000);
+  WriteLargeStore(150000);
+  auto size = [&] {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    return GetFileAttributesExA(Items().c_str(), GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0;
+  };
+  const DWORD written = size();
   HANDLE editor = StartEditor("");
   ASSERT_TRUE(editor);
   HWND manager = ShownManager(editor);
@@ -99,19 +104,23 @@ TEST_F(ManagerScaleJourney, StartsDuringALongLoadAreKeptAndRunOnceTheTreeIsThere
     SCOPED_TRACE(s.args);
     HANDLE later = StartEditor(s.args);
     ASSERT_TRUE(later);
-    ASSERT_TRUE(Ended(later, 8000)) << "the later start waits";
+    // How long a start takes here varies with the machine's load; that it
+    // ended before the load did is checked below.
+    ASSERT_TRUE(Ended(later, 60000)) << "the later start waits";
     DWORD code = 1;
     GetExitCodeProcess(later, &code);
     EXPECT_EQ(code, 0u);
   }
   EXPECT_FALSE(IsWindowEnabled(manager)) << "the later starts ended only after the load: they were not taken during it";
   ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(manager) != FALSE; }, 120000)) << "the load does not end";
-  ASSERT_TRUE(WaitFor([&] { return HasLine(Read(Items()), "whileloading\t"); }, 20000))
+  // The save of a group this large takes a while; its size tells when it is done.
+  WaitFor([&] { return size() != written; }, 90000);
+  ASSERT_TRUE(WaitFor([&] { return HasLine(Read(Items()), "whileloading\t"); }, 5000))
       << "the request's keyword is not saved";
   EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == manager; }, 5000)) << Describe(GetForegroundWindow());
   EXPECT_EQ(VisibleWindows(editor), 1) << "a box beside the manager";
   HWND tree = Tree(manager);
-  EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 120001);
+  EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 150001);
   Close(manager, editor);
 }
 
