@@ -52,7 +52,7 @@ const ui::TLayoutRow kRows[] = {
   {Kind<ui::TButton>,   "ApplyButton",   "BottomPanel", "適用(&A)", 350, 116, 80,  25},
   {Kind<ui::TCheckBox>, "ZOrderCheck",   "BottomPanel", "",        386, 120,  17,  17},
   {Kind<ui::TButton>,   "HelpButton",    "BottomPanel", "?",       410, 116,  25,  25},
-  {Kind<ui::TProgressBar>, "LoadProgress", "BottomPanel", "",       12, 120, 128,  17},
+  {Kind<ui::TProgressBar>, "LoadProgress", "BottomPanel", "",      108,  28, 200,  14},
 };
 // clang-format on
 

@@ -105,7 +105,7 @@ void TRZEditorMain::ShowLoadProgress(size_t done, size_t total) {
     bar.Show();
   }
   bar.SetPosition(total ? static_cast<int>(done * 1000 / total) : 0);
-  PlaceText().SetCaption(std::string(kLoadingText) + " " + std::to_string(done));
+  PlaceText().SetCaption(std::string(kLoadingText) + " " + std::to_string(done) + " 件");
 }
 
 void TRZEditorMain::LoadTree(bool interactive) {

@@ -37,42 +37,30 @@ class ManagerScaleJourney : public EditorDataSafety {
     });
     return found;
   }
-  // The visible top-level windows of the process.
-  static int VisibleWindows(HANDLE process) {
+  // The windows of the process: its visible top-level ones, or every one
+  // with all their children.
+  static int CountWindows(HANDLE process, bool visibleTopLevelOnly) {
     struct TCount {
       DWORD pid;
+      bool topOnly;
       int n = 0;
-    } count{GetProcessId(process)};
+    } count{GetProcessId(process), visibleTopLevelOnly};
     EnumWindows(
         [](HWND w, LPARAM p) -> BOOL {
           auto* c = reinterpret_cast<TCount*>(p);
           DWORD pid = 0;
           GetWindowThreadProcessId(w, &pid);
-          if (pid == c->pid && IsWindowVisible(w)) ++c->n;
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
-    return count.n;
-  }
-  // Every window of the process with all their children.
-  static int AllWindows(HANDLE process) {
-    struct TCount {
-      DWORD pid;
-      int n = 0;
-    } count{GetProcessId(process)};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-          auto* c = reinterpret_cast<TCount*>(p);
-          DWORD pid = 0;
-          GetWindowThreadProcessId(w, &pid);
-          if (pid != c->pid) return TRUE;
+          if (pid != c->pid || (c->topOnly && !IsWindowVisible(w))) return TRUE;
           ++c->n;
-          EnumChildWindows(w, [](HWND, LPARAM q) -> BOOL { return ++reinterpret_cast<TCount*>(q)->n > 0; }, p);
+          if (!c->topOnly)
+            EnumChildWindows(w, [](HWND, LPARAM q) -> BOOL { return ++reinterpret_cast<TCount*>(q)->n > 0; }, p);
           return TRUE;
         },
         reinterpret_cast<LPARAM>(&count));
     return count.n;
   }
+  static int VisibleWindows(HANDLE process) { return CountWindows(process, true); }
+  static int AllWindows(HANDLE process) { return CountWindows(process, false); }
   static SIZE_T PrivateBytes(HANDLE process) {
     PROCESS_MEMORY_COUNTERS pmc = {};
     pmc.cb = sizeof pmc;
