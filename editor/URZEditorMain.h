@@ -345,6 +345,7 @@ class TRZEditorMain : public TDropFormLite, private IRequestWindow {
   // waits for the end of it.
   bool loading_ = true;
   bool closeAfterLoad_ = false;
+  bool frontAfterLoad_ = false;
   // While a save lets messages through, and from the close on.
   bool saving_ = false;
   bool closing_ = false;

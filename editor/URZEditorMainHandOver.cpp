@@ -19,6 +19,11 @@ bool TRZEditorMain::CopyData(const COPYDATASTRUCT* data) {
   if (closing_) return false;
   std::string text;
   if (!ui::CopyDataText(data, text)) {
+    // A window shown now would take input on a tree still being filled.
+    if (loading_) {
+      frontAfterLoad_ = true;
+      return true;
+    }
     Show();
     ForceForegroundWindow(Handle());
     return true;

@@ -12,6 +12,7 @@
 #include "core/keywords/KeyWordFile.h"
 #include "core/keywords/KeyWordX.h"
 #include "core/log/Debug_Unit.h"
+#include "core/system/OSUtils.h"
 #include "core/system/ScopeGuard.h"
 #include "editor/URZEditorMain.h"
 #include "ui/base/Application.h"
@@ -165,6 +166,7 @@ void TRZEditorMain::LoadTree(bool interactive) {
   if (!state.SelectKeyword.empty())
     if (ui::TTreeNode* node = FindNode(state.SelectKeyword)) node->Select();
   if (shown) TreeView1().Focus();
+  if (frontAfterLoad_) ForceForegroundWindow(Handle());
   if (closeAfterLoad_) {
     PostMessageA(Handle(), WM_CLOSE, 0, 0);
     return;
