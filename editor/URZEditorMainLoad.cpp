@@ -146,12 +146,9 @@ void TRZEditorMain::LoadTree(bool interactive) {
         }
         app->ProcessMessages();
       };
-    try {
-      BuildSubTree(nullptr, "", pump);
-    } catch (...) {
-      // What was read so far is shown; the store's own reader said what failed.
-      LogSwallowed("URZEditorMain.LoadTree");
-    }
+    // A group that cannot be read ends the program as before: a tree without
+    // it could be saved over it.
+    BuildSubTree(nullptr, "", pump);
   }
   DebugOut().Write("URZEditorMain.LoadTree: ").Write(std::to_string(TreeView1().Count())).Write(" nodes in ")
       .Write(std::to_string(GetTickCount() - start)).Write(" ms").WriteLn();
