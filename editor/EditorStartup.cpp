@@ -32,9 +32,9 @@ TEditorModeHooks DefaultEditorModeHooks() {
   };
   hooks.ExecuteParamAction = ExecuteParamAction;
   hooks.RunManager = [execute = hooks.ExecuteParamAction] {
-    TRZEditorMain manager(execute);
+    TRZEditorMain manager(execute, true);
     ui::TApplication::Current()->SetMainForm(&manager);
-    manager.Show();
+    manager.LoadTree(true);
     ui::TApplication::Current()->Run();
     ui::TApplication::Current()->SetMainForm(nullptr);
   };
@@ -106,7 +106,9 @@ bool HandOverToRunningEditor(const TEditorModeInfo& mode, const TStringList& par
       break;
   }
   DebugOut().Write("QVEditor.HandOver: ").Write(mode.WindowClass).Write(" not taken").WriteLn();
-  ui::ShowMessageBox(nullptr, ui::NotTakenText(NotTakenSentence(mode), params), "quorvane", MB_OK | MB_ICONWARNING);
+  // Ownerless, it would come up behind the busy window it tells about.
+  ui::ShowMessageBox(nullptr, ui::NotTakenText(NotTakenSentence(mode), params), "quorvane",
+                     MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
   return false;
 }
 

@@ -22,6 +22,7 @@
 
 class IShellStarter;
 class TFilePaths;
+class TKeyWordGroupList;
 class TKeyWordManager;
 class TKeyWordX;
 namespace ui {
@@ -196,8 +197,17 @@ using TManagerRequestRunner = std::function<bool(TStringIni& request)>;
 // Apply or OK.
 class TRZEditorMain : public TDropFormLite, private IRequestWindow {
  public:
-  explicit TRZEditorMain(TManagerRequestRunner runRequest = ExecuteParamAction);
+  // With loadLater the tree stays empty until LoadTree, so that the window
+  // can be shown first.
+  explicit TRZEditorMain(TManagerRequestRunner runRequest = ExecuteParamAction, bool loadLater = false);
   ~TRZEditorMain() override;
+
+  // Fills the tree from the store (URZEditorMainLoad.cpp). Interactive, it
+  // keeps taking messages (what other programs hand over meanwhile waits and
+  // runs once the tree is there), shows the window, when the load takes a
+  // while with its progress and taking no input until the tree is there.
+  void LoadTree(bool interactive);
+  bool Loading() const { return loading_; }
 
   TKeyWordManager& Manager() { return *manager_; }
   TKeyWordX* CurrentItem() const { return current_.get(); }
@@ -286,7 +296,14 @@ class TRZEditorMain : public TDropFormLite, private IRequestWindow {
 
   void FormCreate();
   void FormClose();
-  void BuildSubTree(ui::TTreeNode* node, const std::string& groupPath);
+  // The children of node (the root for none) from the group's items, and
+  // theirs; pump, when given, runs now and then on the way.
+  void BuildSubTree(ui::TTreeNode* node, const std::string& groupPath,
+                    const std::function<void(size_t done)>& pump = nullptr);
+  void ShowLoadProgress(size_t done, size_t total);
+  // The group's items; with pump, a large group file is read aside while the
+  // window keeps taking messages.
+  TKeyWordGroupList* ReadGroupItems(const std::string& groupPath, const std::function<void(size_t done)>& pump);
   void LoadImages();
   void ApplyPlacement();
   void FillPanel(TKeyWordX* item);
@@ -346,6 +363,11 @@ class TRZEditorMain : public TDropFormLite, private IRequestWindow {
   std::deque<std::string> waitingRequests_;
   ui::TTimer waitingTimer_{100};
   bool runningRequest_ = false;
+  // From the creation until the tree is filled; a close asked meanwhile
+  // waits for the end of it.
+  bool loading_ = true;
+  bool closeAfterLoad_ = false;
+  bool frontAfterLoad_ = false;
   // While a save lets messages through, and from the close on.
   bool saving_ = false;
   bool closing_ = false;

@@ -133,6 +133,8 @@ void TRZEditorMain::ChangeToGroupExecute() {
 }
 
 void TRZEditorMain::FileDropped(const std::string& text) {
+  // The store is being read meanwhile.
+  if (loading_) return;
   std::string keyword;
   if (current_) keyword = current_->GetType() == kTypeGroup ? current_->GetKeyWord() : current_->Folder;
   if (!keyword.empty()) keyword += "/";
@@ -144,6 +146,7 @@ void TRZEditorMain::FileDropped(const std::string& text) {
 }
 
 void TRZEditorMain::URLDropped(const std::string& address, const std::string& title) {
+  if (loading_) return;
   TEditorState& state = EditorState();
   // A page's title may be longer than any name can be.
   const std::string name = FittingName(*manager_, "", TKeyWordManager::ReplaceInvalidChars(title));

@@ -20,6 +20,7 @@
 #include "ui/controls/Label.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/controls/Panel.h"
+#include "ui/controls/ProgressBar.h"
 
 namespace {
 
@@ -51,12 +52,13 @@ const ui::TLayoutRow kRows[] = {
   {Kind<ui::TButton>,   "ApplyButton",   "BottomPanel", "適用(&A)", 350, 116, 80,  25},
   {Kind<ui::TCheckBox>, "ZOrderCheck",   "BottomPanel", "",        386, 120,  17,  17},
   {Kind<ui::TButton>,   "HelpButton",    "BottomPanel", "?",       410, 116,  25,  25},
+  {Kind<ui::TProgressBar>, "LoadProgress", "BottomPanel", "",      108,  28, 200,  14},
 };
 // clang-format on
 
 }  // namespace
 
-TRZEditorMain::TRZEditorMain(TManagerRequestRunner runRequest)
+TRZEditorMain::TRZEditorMain(TManagerRequestRunner runRequest, bool loadLater)
     : TDropFormLite(nullptr), runRequest_(std::move(runRequest)) {
   ui::TFormParams p;
   p.ClassName = kManagerClassName;
@@ -68,6 +70,7 @@ TRZEditorMain::TRZEditorMain(TManagerRequestRunner runRequest)
   BuildLayout(kRows);
   FormCreate();
   EditorState().Window = this;
+  if (!loadLater) LoadTree(false);
 }
 
 TRZEditorMain::~TRZEditorMain() {
@@ -99,7 +102,7 @@ void TRZEditorMain::FormCreate() {
   tree.OnChange = [this](ui::TTreeNode* node) { TreeView1Change(node); };
   LoadImages();
   tree.SetImages(&images_);
-  BuildSubTree(nullptr, "");
+  Control("LoadProgress").Hide();
   FillPanel(nullptr);
   // A click on the icon runs the keyword, to try it.
   ItemIcon().OnMouseUp = [this](ui::TMouseEvent&) { TestRun(); };
@@ -158,11 +161,11 @@ void TRZEditorMain::FormCreate() {
   if (state.Dialogs.ReadInteger("TopMost", 0) == 1) zOrderAction_.Execute();
   ApplyPlacement();
   FormResize();
-
-  if (!state.NewItem.empty())
-    if (ui::TTreeNode* node = FindNode(state.NewItem)) node->Select();
-  if (!state.SelectKeyword.empty())
-    if (ui::TTreeNode* node = FindNode(state.SelectKeyword)) node->Select();
+  OnCloseQuery = [this](bool& canClose) {
+    if (!loading_) return;
+    closeAfterLoad_ = true;
+    canClose = false;
+  };
 }
 
 void TRZEditorMain::LoadImages() {
@@ -178,15 +181,6 @@ void TRZEditorMain::LoadImages() {
   }
 }
 
-void TRZEditorMain::BuildSubTree(ui::TTreeNode* node, const std::string& groupPath) {
-  for (const std::unique_ptr<TKeyWordX>& item : manager_->GetKeyWords(groupPath)) {
-    ui::TTreeNode* child = TreeView1().AddChild(node, item->Name);
-    const int image = imageSlots_[ImageOfType(item->GetType())];
-    child->SetImageIndex(image);
-    child->SetSelectedIndex(image);
-    if (item->GetType() == kTypeGroup) BuildSubTree(child, item->GetKeyWord());
-  }
-}
 
 ui::TTreeNode* TRZEditorMain::FindNode(const std::string& path) { return FindTreeNode(path, TreeView1(), false); }
 

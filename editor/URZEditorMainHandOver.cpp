@@ -19,6 +19,11 @@ bool TRZEditorMain::CopyData(const COPYDATASTRUCT* data) {
   if (closing_) return false;
   std::string text;
   if (!ui::CopyDataText(data, text)) {
+    // A window shown now would take input on a tree still being filled.
+    if (loading_) {
+      frontAfterLoad_ = true;
+      return true;
+    }
     Show();
     ForceForegroundWindow(Handle());
     return true;
@@ -36,7 +41,7 @@ bool TRZEditorMain::CopyData(const COPYDATASTRUCT* data) {
 bool TRZEditorMain::FreeForRequests() const {
   // A box or a dialog over the window disables it; a name being typed into
   // the tree is the user's.
-  return !runningRequest_ && !saving_ && !closing_ && !EditorState().Busy && IsWindowEnabled(Handle()) &&
+  return !loading_ && !runningRequest_ && !saving_ && !closing_ && !EditorState().Busy && IsWindowEnabled(Handle()) &&
          !TreeView1().IsEditing();
 }
 

@@ -354,11 +354,14 @@ TEST_F(HostileData, ASecondStartTheHungProgramDoesNotTakeSaysSoAndEnds) {
     const char* windowClass;
     const char* told;   // what the box says first
     std::vector<std::string> lines;
+    bool onTop;  // the box stands above every window, the hung one too
   } rows[] = {
       {"Files\\QVEditor.exe", "/setting /SelectedNode=登録", "RZSETTINGMADEBYPELLMAR20020127", "TRZSettingMain",
-       "quorvaneの設定が応答しないため、次の要求を受け付けられませんでした:", {"/setting", "/SelectedNode=登録"}},
+       "quorvaneの設定が応答しないため、次の要求を受け付けられませんでした:", {"/setting", "/SelectedNode=登録"}, true},
+      {"Files\\QVEditor.exe", "Action=New Keyword=来た", "RZEDITORMADEBYPELLMAR20020122", "TRZEditorMain",
+       "キーワードの編集中のため、次の要求を受け付けられませんでした:", {"Action=New", "Keyword=来た"}, true},
       {"quorvane.exe", "/hide", "RZMADEBYPELLMAR20020114", "TZMRTMain",
-       "quorvaneが応答しないため、次の要求を受け付けられませんでした:", {"/hide"}},
+       "quorvaneが応答しないため、次の要求を受け付けられませんでした:", {"/hide"}, false},
   };
   std::vector<std::unique_ptr<TStandIn>> hung;
   std::vector<HANDLE> seconds;
@@ -376,6 +379,7 @@ TEST_F(HostileData, ASecondStartTheHungProgramDoesNotTakeSaysSoAndEnds) {
       const std::string told = ControlTexts(box);
       EXPECT_NE(told.find(rows[i].told), std::string::npos) << told;
       for (const std::string& line : rows[i].lines) EXPECT_NE(told.find(line), std::string::npos) << told;
+      if (rows[i].onTop) EXPECT_TRUE(GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST);
       PostMessageA(box, WM_COMMAND, IDOK, 0);
     }
     EXPECT_EQ(WaitForSingleObject(seconds[i], 10000), WAIT_OBJECT_0) << "the second start waits for good";

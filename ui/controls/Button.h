@@ -25,7 +25,10 @@ class TButton : public TControl {
   // Presses the button as a click does (its OnClick runs).
   void Click();
 
-  // The button shows the picture and keeps it until another one replaces it.
+  // The button shows the picture and keeps it until another one replaces it:
+  // centred, or left of a caption. It draws it itself after the control has
+  // drawn (the control's custom draw); handed to the control, a picture is
+  // copied by it, and Wine's buttons keep each replaced copy for good.
   void SetPicture(core::TUniqueBitmap bitmap);
   void SetPicture(core::TUniqueIcon icon);
   void ClearPicture();
@@ -34,9 +37,12 @@ class TButton : public TControl {
 
  protected:
   void CommandNotify(WORD code) override;
+  bool Notify(NMHDR& header, LRESULT& result) override;
   virtual void DoClick();
 
  private:
+  void DrawPicture(HDC dc, const RECT& r) const;
+
   core::TUniqueBitmap bitmap_;
   core::TUniqueIcon icon_;
 };

@@ -243,7 +243,7 @@ TTreeNode* TTreeView::NodeFromHandle(HTREEITEM item) const {
   return nodes_.count(node) ? node : nullptr;
 }
 
-TTreeNode* TTreeView::InsertItem(HTREEITEM parent, HTREEITEM after, std::string_view text) {
+TTreeNode* TTreeView::InsertItem(HTREEITEM parent, HTREEITEM after, std::string_view text, int image) {
   if (!Handle()) return nullptr;
   auto node = std::unique_ptr<TTreeNode>(new TTreeNode(this));
   std::string s = sjis::MendCutEnd(text);
@@ -253,7 +253,7 @@ TTreeNode* TTreeView::InsertItem(HTREEITEM parent, HTREEITEM after, std::string_
   ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
   ins.item.pszText = s.data();
   ins.item.lParam = reinterpret_cast<LPARAM>(node.get());
-  ins.item.iImage = ins.item.iSelectedImage = 0;  // the first image until one is set
+  ins.item.iImage = ins.item.iSelectedImage = ToItemImage(image);
   TTreeNode* raw = node.get();
   nodes_.emplace(raw, std::move(node));
   raw->item_ = reinterpret_cast<HTREEITEM>(SendMessageA(Handle(), TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
@@ -266,6 +266,20 @@ TTreeNode* TTreeView::InsertItem(HTREEITEM parent, HTREEITEM after, std::string_
 
 TTreeNode* TTreeView::AddChild(TTreeNode* parent, std::string_view text) {
   return InsertItem(parent ? parent->item_ : TVI_ROOT, TVI_LAST, text);
+}
+
+TTreeNode* TTreeView::AddChild(TTreeNode* parent, std::string_view text, int image) {
+  return InsertItem(parent ? parent->item_ : TVI_ROOT, TVI_LAST, text, image);
+}
+
+void TTreeView::BeginUpdate() {
+  if (updating_++ == 0 && Handle()) SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+}
+
+void TTreeView::EndUpdate() {
+  if (updating_ == 0 || --updating_ > 0 || !Handle()) return;
+  SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 TTreeNode* TTreeView::AddChildFirst(TTreeNode* parent, std::string_view text) {

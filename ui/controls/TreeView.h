@@ -198,12 +198,19 @@ class TTreeView : public TControl {
 
   // New nodes; a null parent is the root. Null when the item could not be made.
   TTreeNode* AddChild(TTreeNode* parent, std::string_view text);
+  // The same with its image (normal and selected) given at once.
+  TTreeNode* AddChild(TTreeNode* parent, std::string_view text, int image);
   TTreeNode* AddChildFirst(TTreeNode* parent, std::string_view text);
   TTreeNode* Insert(TTreeNode* before, std::string_view text);  // null: last at the root
   TTreeNode* InsertAfter(TTreeNode* after, std::string_view text);
   TTreeNode* Add(TTreeNode* sibling, std::string_view text);  // the last sibling
   void Delete(TTreeNode* node);
   void Clear();
+  // Between the two (nested), nodes come and go without the control laying
+  // out and drawing itself after each: Wine's tree otherwise walks all its
+  // visible items for every insert.
+  void BeginUpdate();
+  void EndUpdate();
   // Moves the node with its children (the objects and their data stay); a
   // move onto itself or below itself does nothing.
   void MoveNode(TTreeNode* node, TTreeNode* target, TNodeAttachMode mode);
@@ -248,7 +255,7 @@ class TTreeView : public TControl {
 
  private:
   friend class TTreeNode;
-  TTreeNode* InsertItem(HTREEITEM parent, HTREEITEM after, std::string_view text);
+  TTreeNode* InsertItem(HTREEITEM parent, HTREEITEM after, std::string_view text, int image = 0);
   HTREEITEM CopyItems(TTreeNode* node, HTREEITEM parent, HTREEITEM after, std::map<TTreeNode*, HTREEITEM>& made);
   void Forget(TTreeNode* node);
   bool CustomDraw(NMTVCUSTOMDRAW& cd, LRESULT& result);
@@ -259,6 +266,7 @@ class TTreeView : public TControl {
   std::unordered_map<TTreeNode*, std::unique_ptr<TTreeNode>> nodes_;
   TImageList* images_ = nullptr;
   int quiet_ = 0;  // no events while nodes are moved
+  int updating_ = 0;
   TTreeNode* dragNode_ = nullptr;
   TTreeNode* dropTarget_ = nullptr;
   std::map<TFontStyle, core::TUniqueFont> fonts_;

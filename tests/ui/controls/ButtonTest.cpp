@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "tests/support/GdiCount.h"
+#include "tests/support/Pixels.h"
 #include "tests/ui/ControlsFixture.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/CheckBox.h"
@@ -63,23 +65,70 @@ TEST_F(ButtonTest, ClickSpaceAndTheFormsEnterPressTheButton) {
   EXPECT_EQ(clicks, 3);
 }
 
-TEST_F(ButtonTest, PictureIsShownAndTheReplacedOneFreed) {
+// The colour at the centre of the button as the screen shows it.
+DWORD CentreColour(HWND button) {
+  RECT r = {};
+  GetWindowRect(button, &r);
+  const LONG x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+  const std::vector<DWORD> pixels = ScreenPixels({x, y, x + 1, y + 1});
+  return pixels.empty() ? 0xFFFFFFFF : pixels[0] & 0xFFFFFF;
+}
+
+// The centre once it shows the colour wanted, or what it shows after a
+// while: Wine puts a window's drawing on the screen a little later.
+DWORD CentreColourOnceDrawn(HWND button, DWORD wanted) {
+  RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  for (int i = 0; i < 100 && CentreColour(button) != wanted; ++i) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    Sleep(10);
+  }
+  return CentreColour(button);
+}
+
+// Each picture shows and the one it replaced is freed, and a button whose
+// picture is replaced many times holds no more GDI objects than with one.
+// Before, each replacement left the copy that Wine's button makes of a
+// bitmap it is handed: one bitmap a command dialog.
+TEST_F(ButtonTest, PictureIsShownAndTheReplacedOneFreedWithNothingLeftBehind) {
   ui::TButton b;
   ASSERT_TRUE(b.Create(ui::TButtonParams(Form(), "", 10, 10, 40, 40)));
   core::TUniqueBitmap first = SolidBitmap(34, RGB(255, 0, 0));
   HBITMAP firstHandle = first.get();
   b.SetPicture(std::move(first));
-  EXPECT_EQ(reinterpret_cast<HBITMAP>(SendMessageA(b.Handle(), BM_GETIMAGE, IMAGE_BITMAP, 0)), firstHandle);
   EXPECT_EQ(b.PictureBitmap(), firstHandle);
+  EXPECT_EQ(CentreColourOnceDrawn(b.Handle(), 0xFF0000u), 0xFF0000u);
+
+  b.SetPicture(SolidBitmap(34, RGB(0, 0, 255)));
+  EXPECT_EQ(GetObjectType(firstHandle), 0u) << "the bitmap the button no longer shows is freed";
+  EXPECT_EQ(CentreColourOnceDrawn(b.Handle(), 0x0000FFu), 0x0000FFu);
+
+  const gdicount::TCounts before = gdicount::Count(GetCurrentProcess());
+  ASSERT_GT(before.Total, 0);
+  for (int i = 0; i < 50; ++i) {
+    b.SetPicture(SolidBitmap(34, RGB(0, i, 255)));
+    RedrawWindow(b.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  }
+  const gdicount::TCounts after = gdicount::Count(GetCurrentProcess());
+  EXPECT_LE(after.Total, before.Total) << before.Describe() << " -> " << after.Describe();
+
+  EXPECT_EQ(CentreColourOnceDrawn(b.Handle(), 0x0031FFu), 0x0031FFu) << "the last bitmap";
 
   core::TUniqueIcon icon(static_cast<HICON>(CopyImage(LoadIconA(nullptr, IDI_INFORMATION), IMAGE_ICON, 32, 32, 0)));
   HICON iconHandle = icon.get();
+  const COLORREF iconColour = IconCentre(iconHandle, GetSysColor(COLOR_BTNFACE));
+  const DWORD rgb = (GetRValue(iconColour) << 16) | (GetGValue(iconColour) << 8) | GetBValue(iconColour);
   b.SetPicture(std::move(icon));
-  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(b.Handle(), BM_GETIMAGE, IMAGE_ICON, 0)), iconHandle);
-  EXPECT_EQ(GetObjectType(firstHandle), 0u) << "the bitmap the button no longer shows is freed";
+  EXPECT_EQ(b.PictureIcon(), iconHandle);
   EXPECT_EQ(b.PictureBitmap(), nullptr);
+  EXPECT_EQ(CentreColourOnceDrawn(b.Handle(), rgb), rgb) << "the icon";
+
   b.ClearPicture();
-  EXPECT_EQ(SendMessageA(b.Handle(), BM_GETIMAGE, IMAGE_ICON, 0), 0);
+  EXPECT_EQ(b.PictureIcon(), nullptr);
+  ui::TButton plain;
+  ASSERT_TRUE(plain.Create(ui::TButtonParams(Form(), "", 60, 10, 40, 40)));
+  const DWORD face = CentreColourOnceDrawn(plain.Handle(), 0);
+  EXPECT_EQ(CentreColourOnceDrawn(b.Handle(), face), face) << "a cleared button is a plain one";
 }
 
 TEST_F(ButtonTest, CheckBoxClicksGoRoundItsStates) {

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The keyword manager's start at 3, 10,000 and 100,000 keywords: from the start
+# of QVEditor.exe to its window on screen and to a usable tree, beside a bare
+# tree view (bench/TreeStandIn.cpp) filled with the same nodes in the same run.
+# The stores are those of the latency benchmark (bench/MakeKeywordStore.cpp).
+# Prints per store the medians of the rounds, the worst, the nodes and the
+# largest working set, and the manager's time as a multiple of the stand-in's.
+# Usage: bench/run-manager-open-bench.sh [rounds] [counts]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-3}
+counts=${2:-3 10000 100000}
+source tests/support/wine-env.sh
+win="$QV_BUILD/win"
+cmake --build "$win" --target QVEditor MakeKeywordStore manager_open_driver tree_standin -j"$(nproc)" >/dev/null
+
+qv_bench_session manageropen 130 || { echo "manager open: no Xvfb display could be started" >&2; exit 1; }
+
+winpath() { echo "Z:${1//\//\\}"; }
+run() { qv_wine_env wine "$@" </dev/null 2>&1 | iconv -f CP932 -t UTF-8 | grep -v "^wine: "; }
+usable() { sed -n 's/.*usable tree *\([0-9]*\) ms median.*/\1/p' <<<"$1"; }
+
+echo "$rounds rounds; milliseconds from the start"
+for n in $counts; do
+  folder="$work/store$n"
+  mkdir -p "$folder"
+  run "$win/bench/MakeKeywordStore.exe" "$(winpath "$folder")" "$n" | sed "s/^/store $n: /"
+  cp "$win/dist/Files/QVEditor.exe" "$folder/Files/QVEditor.exe"
+  items="$(winpath "$folder/Users/All Users/Items")"
+  bare=$(run "$win/bench/manager_open_driver.exe" --exe "$(winpath "$win/bench/tree_standin.exe")" \
+    --args "\"$items\"" --class QvTreeStandIn --label "stand-in $n" --rounds "$rounds")
+  echo "$bare"
+  real=$(run "$win/bench/manager_open_driver.exe" --exe "$(winpath "$folder/Files/QVEditor.exe")" \
+    --dir "$(winpath "$folder/Files")" --class TRZEditorMain --label "manager $n" --rounds "$rounds")
+  echo "$real"
+  b=$(usable "$bare"); m=$(usable "$real")
+  [ -n "$b" ] && [ -n "$m" ] && [ "$b" -gt 0 ] && awk -v m="$m" -v b="$b" -v n="$n" \
+    'BEGIN { printf "manager %s: %.1f times the stand-in\n", n, m / b }' || true
+done
