@@ -58,6 +58,8 @@ std::vector<std::string> LayoutFaults(HWND top) {
   for (HWND w : shown) {
     RECT r = {}, client = {};
     GetWindowRect(w, &r);
+    // A control of no area (a list view's header before its first layout) shows nothing.
+    if (IsRectEmpty(&r)) continue;
     HWND parent = GetParent(w);
     GetClientRect(parent, &client);
     MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&client), 2);
