@@ -298,6 +298,22 @@ TEST_F(KeyWordStoreLock, ASaveThatTimesOutKeepsItsChangeForTheNextSave) {
   EXPECT_EQ(m.EncodeKeyWordIDs("a"), "<0>");
 }
 
+// A name holding a NUL byte is a name like any other: a save of its group
+// keeps it, as it keeps a value holding one.
+TEST_F(KeyWordStore, ANulInANameOrValueOutlivesASaveOfItsGroup) {
+  const std::string nulName = std::string("a\0b", 3), nulValue = "Comment=x" + std::string(1, '\0') + "y";
+  Put("%.vane", nulName + "\tType=0\tCommand=x.exe\r\nc\tType=0\t" + nulValue + "\r\nd\tType=0\r\n");
+  EXPECT_EQ(Names(""), (V{nulName, "c", "d"}));
+  Find("d")->SetComment("changed");
+  Find(nulName)->SetIndex(2);
+  m.Save();
+  TKeyWordManager again(items, td / "Main");
+  EXPECT_EQ(again.GetNames("").Items(), (V{"c", "d", nulName}));
+  ASSERT_TRUE(again.FindKeyWord(nulName));
+  EXPECT_EQ(again.FindKeyWord(nulName)->GetCommand(), "x.exe");
+  EXPECT_EQ(again.FindKeyWord("c")->Data()->Lines.Items(), (V{"Type=0", nulValue}));
+}
+
 // ---------------------------------------------------------------------------
 // Reading group files and looking keywords up
 
@@ -342,7 +358,7 @@ TEST_F(KeyWordStore, MissingGroupFileIsNothingAndNotCached) {
 TEST_F(KeyWordStore, AnyLineBreakAndNulInAGroupFile) {
   Put("%.vane", "a\tType=0\rb\tType=0\nc\tType=0\tComment=x" + std::string(1, '\0') + "junk\tMore=1\r\nd\tType=0");
   EXPECT_EQ(Names(""), (V{"a", "b", "c", "d"}));
-  EXPECT_EQ(Find("c")->Data()->Lines.Items(), (V{"Type=0", "Comment=x"}));
+  EXPECT_EQ(Find("c")->Data()->Lines.Items(), (V{"Type=0", "Comment=x" + std::string(1, '\0') + "junk", "More=1"}));
 }
 
 TEST_F(KeyWordStore, UnreadableGroupFileRaisesAndLookupSwallowsIt) {
