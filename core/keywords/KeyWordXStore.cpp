@@ -10,6 +10,7 @@
 #include "core/files/FileIO.h"
 #include "core/log/Debug_Unit.h"
 #include "core/system/AppFlags.h"
+#include "core/system/ScopeGuard.h"
 #include "core/text/Sjis.h"
 
 using namespace keyword_x;
@@ -25,8 +26,12 @@ EKeyWordStoreError ReadError(const std::string& fileName) {
                             "ファイルが読み取り可能かどうかチェックしてください。");
 }
 
-EKeyWordStoreError WriteError(const std::string& fileName) {
-  return EKeyWordStoreError("ファイル:" + fileName + "書き込みに失敗しました。");
+EKeyWordStoreError WriteError(const std::string& fileName, fileio::TWriteFailure why) {
+  const std::string failed = "ファイル:" + fileName + "書き込みに失敗しました。";
+  if (why == fileio::TWriteFailure::NoRoom)
+    return EKeyWordStoreError(failed + "\r\nディスクの空き領域が足りません。", EStoreFailure::NoRoom);
+  return EKeyWordStoreError(failed + "\r\nファイルかフォルダに書き込めません(読み取り専用か、ほかのプログラムが開いています)。",
+                            EStoreFailure::CannotWrite);
 }
 
 // The whole file; none when there is no file. Raises when it is there but
@@ -61,17 +66,18 @@ void WriteAllOrNothing(std::vector<TFileWrite>& writes) {
   for (size_t k = 0; k < writes.size(); ++k)
     if (!fileio::WriteTemporary(writes[k].Path, *writes[k].Text, writes[k].Temporary)) {
       discard(0);
-      throw WriteError(writes[k].Path);
+      throw WriteError(writes[k].Path, fileio::LastWriteFailure());
     }
   for (size_t k = 0; k < writes.size(); ++k) {
     if (fileio::ReplaceWithTemporary(writes[k].Temporary, writes[k].Path)) continue;
+    const fileio::TWriteFailure why = fileio::LastWriteFailure();
     for (size_t back = k; back-- > 0;) {
       const TFileWrite& done = writes[back];
       const bool undone = done.Old ? fileio::WriteFileReplacing(done.Path, *done.Old) : fileio::DeleteFileAt(done.Path);
       if (!undone) DebugOut().Write("TKeyWordManager.Save: could not undo ").Write(done.Path).WriteLn();
     }
     discard(k + 1);
-    throw WriteError(writes[k].Path);
+    throw WriteError(writes[k].Path, why);
   }
 }
 
@@ -242,6 +248,7 @@ TKeyWordGroupList* TKeyWordManager::GetFolderList(const std::string& groupPath) 
   if (deleteList_.IndexOf(groupPath) >= 0) return nullptr;
   std::string fileName = GroupFile(groupPath);
   if (!fileio::FileExists(fileName)) return nullptr;
+  folderSeen_ = true;
   DebugOut().Write("TKeyWordManager.LoadingFile... " + fileName).WriteLn();
   if (!watch_) watch_ = std::make_unique<fileio::TFolderWatch>(itemsFolder_);
   GroupBase base;
@@ -369,10 +376,41 @@ bool TKeyWordManager::Live(const std::string& groupPath, const std::vector<Group
   return found && Live(parent, plans, files);
 }
 
+std::string StoreSaveFailureText(const std::exception& failure) {
+  std::string text = "キーワードデータ保存失敗";
+  if (dynamic_cast<const EKeyWordStoreError*>(&failure)) text += std::string("\r\n\r\n") + failure.what();
+  return text;
+}
+
+std::string FolderMissingText(const std::string& folder) {
+  return "フォルダ:" + folder + "が見つかりません。\r\n移動または削除された可能性があります。";
+}
+
+void TKeyWordManager::SaveHolding(bool held) {
+  const unsigned long wait = LockTimeoutMs;
+  if (!held) LockTimeoutMs = 0;
+  auto restore = core::ScopeExit([&] { LockTimeoutMs = wait; });
+  Save();
+}
+
+bool TKeyWordManager::FolderMissing() const {
+  if (fileio::DirectoryExists(itemsFolder_)) return false;
+  return folderSeen_ || !fileio::DirectoryExists(DataFolder());
+}
+
 void TKeyWordManager::Save() {
   if (app::Terminated()) return;
+  // A folder that vanished (deleted, moved away) is not every keyword
+  // deleted: what this store holds waits until the folder is back.
+  const auto missing = [this] {
+    return EKeyWordStoreError(FolderMissingText(WithoutTrailingBackslash(itemsFolder_)), EStoreFailure::FolderMissing);
+  };
+  if (FolderMissing()) throw missing();
   fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
-  if (!lock.Held()) throw EKeyWordStoreError("フォルダ:" + DataFolder() + "は他のプログラムが保存中です。");
+  if (!lock.Held())
+    throw EKeyWordStoreError("フォルダ:" + DataFolder() + "は他のプログラムが保存中です。", EStoreFailure::Busy);
+  // Looked at again under the hold: it may have gone while the lock was awaited.
+  if (FolderMissing()) throw missing();
   TSpareRoom spare(spareTexts_);
   StoreFiles files(*this, &spare);
   static const kwfile::TGroupText none;
@@ -483,12 +521,21 @@ void TKeyWordManager::Save() {
     idListBuilt_ = std::move(ids.Text);
   }
   PruneBases();
+  folderSeen_ = folderSeen_ || fileio::DirectoryExists(itemsFolder_);
 }
 
 bool TKeyWordManager::Refresh() {
   if (!watch_ && !idListLoaded_) return false;  // nothing read yet
   if (watch_ && !watch_->Changed() && !lookAgain_) return false;
-  lookAgain_ = false;
+  // A folder that vanished is no save of another program: every group would
+  // read as emptied. What the store holds stays until the folder is back.
+  if (FolderMissing()) {
+    lookAgain_ = folderWasGone_ = true;
+    return false;
+  }
+  // A folder made again is another folder: its changes show on a new watch.
+  if (folderWasGone_ && watch_) watch_ = std::make_unique<fileio::TFolderWatch>(itemsFolder_);
+  folderWasGone_ = lookAgain_ = false;
   StoreFiles files(*this);
   static const kwfile::TGroupText none;
   struct TTaken {
@@ -590,6 +637,7 @@ int TKeyWordManager::KeyWordID(const std::string& path) {
   // A new identifier comes from IDList.txt as it is now, under the lock, and is
   // in the file before the lock goes: no two programs give one identifier to
   // two keywords.
+  if (FolderMissing()) return -1;
   fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
   // Read whatever the stamp says: a save within one tick of the clock looks unchanged.
   if (!lock.Held() || !RefreshIdList(true)) return -1;

@@ -298,6 +298,88 @@ TEST_F(KeyWordStoreLock, ASaveThatTimesOutKeepsItsChangeForTheNextSave) {
   EXPECT_EQ(m.EncodeKeyWordIDs("a"), "<0>");
 }
 
+// A caller that has waited for the hold already is not kept waiting again:
+// the save raises at once, saying that another program is saving.
+TEST_F(KeyWordStoreLock, ASaveAfterTheCallersOwnWaitDoesNotWaitAgain) {
+  Put("%.vane", "a\tType=0\r\n");
+  Find("a");
+  Hold();
+  m.NewKeyWord("b", "", kTypeCommand);
+  const DWORD start = GetTickCount();
+  try {
+    m.SaveHolding(false);
+    ADD_FAILURE() << "saved under another program's hold";
+  } catch (const EKeyWordStoreError& e) {
+    EXPECT_EQ(e.Cause(), EStoreFailure::Busy);
+    EXPECT_EQ(StoreSaveFailureText(e), "キーワードデータ保存失敗\r\n\r\nフォルダ:" + m.DataFolder() +
+                                           "は他のプログラムが保存中です。");
+  }
+  EXPECT_LT(GetTickCount() - start, 1000u);
+  EXPECT_EQ(m.LockTimeoutMs, fileio::kFolderLockTimeoutMs) << "the store's own wait is as it was";
+  Kill();
+  m.SaveHolding(false);
+  EXPECT_EQ(Get("%.vane"), "b\tType=0\r\na\tType=0\r\n");
+}
+
+// Each way a save fails raises with its cause, writes nothing and keeps the
+// change; an items folder that vanished is not made again (an empty folder
+// would read as every keyword deleted), and once the folder is back the same
+// store saves its change onto it.
+TEST_F(KeyWordStore, AFailedSaveSaysWhyAndKeepsItsChange) {
+  struct Case {
+    const char* name;
+    std::function<std::function<void()>()> fail;  // makes the failure; gives its end
+    EStoreFailure cause;
+    const char* said;
+  };
+  const std::string moved = td / "moved";
+  const Case cases[] = {
+      {"the folder deleted",
+       [&] {
+         // Out of its place first: Wine keeps a watched folder from being removed.
+         const std::string gone = td / "gone";
+         MoveFileA(items.c_str(), gone.c_str());
+         fileio::DeleteFileAt(gone + "\\%.vane");
+         RemoveDirectoryA(gone.c_str());
+         return [&] { Put("%.vane", "a\tType=0\r\n"); };
+       },
+       EStoreFailure::FolderMissing, "が見つかりません"},
+      {"the folder moved away",
+       [&] {
+         MoveFileA(items.c_str(), moved.c_str());
+         return [&] { MoveFileA(moved.c_str(), items.c_str()); };
+       },
+       EStoreFailure::FolderMissing, "が見つかりません"},
+      {"the file held open by another program",
+       [&] {
+         HANDLE held = CreateFileA((items + "\\%.vane").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   0, nullptr);
+         return [held] { CloseHandle(held); };
+       },
+       EStoreFailure::CannotWrite, "書き込みに失敗しました。"},
+  };
+  for (const Case& c : cases) {
+    Put("%.vane", "a\tType=0\r\n");
+    TKeyWordManager store(items, td / "Main");
+    ASSERT_TRUE(store.FindKeyWord("a")) << c.name;
+    store.NewKeyWord("b", "", kTypeCommand);
+    std::function<void()> end = c.fail();
+    try {
+      store.Save();
+      ADD_FAILURE() << c.name << ": saved";
+    } catch (const EKeyWordStoreError& e) {
+      EXPECT_EQ(e.Cause(), c.cause) << c.name;
+      EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << c.name << ": " << e.what();
+    }
+    if (c.cause == EStoreFailure::FolderMissing) {
+      EXPECT_FALSE(fileio::DirectoryExists(items)) << c.name;
+    }
+    end();
+    store.Save();
+    EXPECT_EQ(Get("%.vane"), "b\tType=0\r\na\tType=0\r\n") << c.name;
+  }
+}
+
 // A name holding a NUL byte is a name like any other: a save of its group
 // keeps it, as it keeps a value holding one.
 TEST_F(KeyWordStore, ANulInANameOrValueOutlivesASaveOfItsGroup) {
