@@ -922,7 +922,8 @@ TEST_F(SharedKeywordFiles, AnApplyThatCannotWriteChangesNothingAndCanBeDoneAgain
   Apply(manager);
   HWND box = FrontWindow(editor, "quorvane", "#32770");
   ASSERT_TRUE(box) << "no word of the failed save: " << Describe(GetForegroundWindow());
-  EXPECT_TRUE(FindChild(box, "キーワードデータ保存失敗"));
+  const std::string told = DialogText(box);
+  EXPECT_TRUE(Has(told, "キーワードデータ保存失敗") && Has(told, "%道具%deep.vane書き込みに失敗しました。")) << told;
   Keys(box, {VK_RETURN});
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
   ASSERT_TRUE(IsWindowVisible(manager)) << "the manager stays with its change";
