@@ -231,7 +231,8 @@ class TKeyWordManager {
   // or written, or the lock is not had within LockTimeoutMs, it raises and
   // leaves the files and the cache as they were, so the save can be tried again.
   // The error says why (EKeyWordStoreError::Cause). An items folder that
-  // vanished is never made again: the save raises FolderMissing.
+  // vanished is never made again: the save raises FolderMissing. A store with
+  // nothing to save raises neither of these two.
   void Save();
   // Save for a caller that has already waited for the data folder's hold
   // (held: whether it got it): one that did not get it is not kept waiting a
@@ -378,6 +379,8 @@ class TKeyWordManager {
   // Whether this store changed nothing in the group since it read or wrote it;
   // data holds the fingerprints of its entries' data (kwmerge::DataHashes).
   bool Unchanged(const CachedGroup& group, const std::vector<unsigned long long>& data) const;
+  // Whether a save would have anything to write (or delete).
+  bool HasUnsavedChanges() const;
   void Retire(std::unique_ptr<TStringIni> data);
   void RetireGroup(CachedGroup& group);
   // Drops the bases nothing refers to any more.

@@ -393,6 +393,13 @@ void TKeyWordManager::SaveHolding(bool held) {
   Save();
 }
 
+bool TKeyWordManager::HasUnsavedChanges() const {
+  if (!deleteList_.Empty()) return true;
+  if (idListLoaded_ && kwfile::BuildIdListText(lastId_, idList_) != idListBuilt_) return true;
+  return !std::all_of(cache_.begin(), cache_.end(),
+                      [&](const CachedGroup& g) { return Unchanged(g, kwmerge::DataHashes(*g.List)); });
+}
+
 bool TKeyWordManager::FolderMissing() const {
   if (fileio::DirectoryExists(itemsFolder_)) return false;
   return folderSeen_ || !fileio::DirectoryExists(DataFolder());
@@ -405,10 +412,15 @@ void TKeyWordManager::Save() {
   const auto missing = [this] {
     return EKeyWordStoreError(FolderMissingText(WithoutTrailingBackslash(itemsFolder_)), EStoreFailure::FolderMissing);
   };
-  if (FolderMissing()) throw missing();
+  if (FolderMissing()) {
+    if (!HasUnsavedChanges()) return;
+    throw missing();
+  }
   fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
-  if (!lock.Held())
+  if (!lock.Held()) {
+    if (!HasUnsavedChanges()) return;
     throw EKeyWordStoreError("フォルダ:" + DataFolder() + "は他のプログラムが保存中です。", EStoreFailure::Busy);
+  }
   // Looked at again under the hold: it may have gone while the lock was awaited.
   if (FolderMissing()) throw missing();
   TSpareRoom spare(spareTexts_);

@@ -223,4 +223,46 @@ TEST_F(SaveFailure, AFailedStartOfTheEditorIsToldWithItsReason) {
   EXPECT_TRUE(Alive());
 }
 
+// The settings window's OK while another program holds the data folder, and
+// then while the folder is moved away: each box says why, the window stays
+// with its change and makes no folder; once both are over, OK saves it.
+// Before, the box named no cause ("保存中か、ファイルに書き込めません") and OK
+// made the moved folder again with only the settings in it.
+TEST_F(SaveFailure, TheSettingsWindowSaysWhyItCouldNotSaveAndSavesLater) {
+  HANDLE settings = nullptr;
+  HWND window = StartSettings("/setting /SelectedNode=入力/履歴", settings);
+  ASSERT_TRUE(window) << Describe(GetForegroundWindow());
+  HWND simple = FindChild(window, "単純なキーワードのみでも履歴に残す(&K)");
+  ASSERT_TRUE(simple);
+  ASSERT_TRUE(ClickUntil(simple, {8, 8}, [&] { return SendMessageA(simple, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+  Settle(window);
+
+  HoldDataFolder();
+  ClickOn(FindChild(window, "OK"));
+  HWND box = FrontWindow(settings, "quorvane", "#32770");
+  ASSERT_TRUE(box) << Describe(GetForegroundWindow());
+  std::string told = DialogText(box);
+  EXPECT_TRUE(Has(told, "設定を保存できませんでした。") && Has(told, "ほかのプログラムが保存中です。")) << told;
+  PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+  EXPECT_FALSE(Ended(settings, 500)) << "the window went with its change";
+
+  KillHolder();
+  MoveAway();
+  ClickOn(FindChild(window, "OK"));
+  box = FrontWindow(settings, "quorvane", "#32770");
+  ASSERT_TRUE(box) << Describe(GetForegroundWindow());
+  told = DialogText(box);
+  EXPECT_TRUE(Has(told, "All Usersが見つかりません")) << told;
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+  EXPECT_FALSE(fileio::DirectoryExists(user)) << "made again";
+  EXPECT_FALSE(Ended(settings, 500)) << "the window went with its change";
+
+  MoveBack();
+  ASSERT_TRUE(ClickUntil(FindChild(window, "OK"), {10, 10}, [&] { return Ended(settings, 0); }))
+      << Describe(GetForegroundWindow());
+  EXPECT_TRUE(Has(Read(user + "\\quorvane.ini"), "AddSimpleHistory=0\r\n")) << Read(user + "\\quorvane.ini");
+}
+
 }  // namespace

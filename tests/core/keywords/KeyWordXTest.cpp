@@ -299,11 +299,13 @@ TEST_F(KeyWordStoreLock, ASaveThatTimesOutKeepsItsChangeForTheNextSave) {
 }
 
 // A caller that has waited for the hold already is not kept waiting again:
-// the save raises at once, saying that another program is saving.
+// the save raises at once, saying that another program is saving (a store
+// with nothing to save says nothing).
 TEST_F(KeyWordStoreLock, ASaveAfterTheCallersOwnWaitDoesNotWaitAgain) {
   Put("%.vane", "a\tType=0\r\n");
   Find("a");
   Hold();
+  EXPECT_NO_THROW(m.SaveHolding(false)) << "nothing to save: nothing to tell";
   m.NewKeyWord("b", "", kTypeCommand);
   const DWORD start = GetTickCount();
   try {
