@@ -282,7 +282,7 @@ std::vector<HWND> NoticeTargets() {
   return targets;
 }
 
-bool SaveAndNotify(TKeyWordManager& manager) {
+bool SaveAndNotify(TKeyWordManager& manager, bool askAgain) {
   TEditorState& state = EditorState();
   std::string failure;
   {
@@ -302,8 +302,14 @@ bool SaveAndNotify(TKeyWordManager& manager) {
   }
   if (!failure.empty()) {
     // Nothing changed on disk: nobody to tell.
-    ui::ShowMessageBox(ApplicationWindow(), failure, "quorvane", MB_OK);
-    return false;
+    if (!askAgain) {
+      ui::ShowMessageBox(ApplicationWindow(), failure, "quorvane", MB_OK);
+      return false;
+    }
+    if (ui::ShowMessageBox(ApplicationWindow(), failure + "\r\n[再試行] でもう一度保存します。", "quorvane",
+                           MB_RETRYCANCEL | MB_ICONWARNING) != IDRETRY)
+      return false;
+    return SaveAndNotify(manager, true);
   }
   const std::string notice = ReloadNotice(state.OldItem, state.NewItem);
   for (HWND target : NoticeTargets()) {
@@ -867,7 +873,8 @@ void TRequestRun::Delete() {
 
 bool TRequestRun::Finish() {
   if (!window_ && changed_ && request_.ReadInteger("EnableSave", 1) == 1) {
-    SaveAndNotify(*manager_);
+    // No window keeps the change: the user may try the save again.
+    SaveAndNotify(*manager_, true);
     own_.reset();
     SendIngMessage(false);
     result_ = ShiftHeld();

@@ -265,4 +265,22 @@ TEST_F(SaveFailure, TheSettingsWindowSaysWhyItCouldNotSaveAndSavesLater) {
   EXPECT_TRUE(Has(Read(user + "\\quorvane.ini"), "AddSimpleHistory=0\r\n")) << Read(user + "\\quorvane.ini");
 }
 
+// A request start without the manager whose save another program's hold
+// keeps out says why and offers to try again; tried again once the hold is
+// gone, it saves. Before, its box named no cause and the keyword was gone
+// with the program.
+TEST_F(SaveFailure, ARequestStartsFailedSaveIsToldAndCanBeTriedAgain) {
+  HoldDataFolder();
+  HANDLE request = StartEditor("Action=New Keyword=n1 Command=n1.exe ShowDialog=0");
+  ASSERT_TRUE(request);
+  HWND box = FrontWindow(request, "quorvane", "#32770");
+  ASSERT_TRUE(box) << Describe(GetForegroundWindow());
+  const std::string told = DialogText(box);
+  EXPECT_TRUE(Has(told, "キーワードデータ保存失敗") && Has(told, "は他のプログラムが保存中です。")) << told;
+  KillHolder();
+  PostMessageA(box, WM_COMMAND, IDRETRY, 0);
+  ASSERT_TRUE(Ended(request)) << Describe(GetForegroundWindow());
+  EXPECT_TRUE(HasLine(Read(Items()), "n1\t")) << Read(Items());
+}
+
 }  // namespace
