@@ -450,10 +450,12 @@ void TZMRTMain::ShowSettingPage(const std::string& page, int tabIndex) {
   DWORD error = 0;
   const std::string editor = FilePathsInstance().FilesDir + "\\QVEditor.exe";
   const std::string params = "/setting /SelectedNode=" + page + " /TabIndex=" + std::to_string(tabIndex);
-  if (!services_.StartProgram(editor, params, error))
+  const bool started = services_.StartProgram(editor, params, error);
+  if (!started)
     DebugOut().Write("UZMRT.ShowSettingPage.ShellExecuteError").WriteInt(static_cast<long long>(error)).WriteLn();
   Hidden = false;
   ShowHideActionExecute();
+  if (!started) TellEditorStart(error ? error : ERROR_FILE_NOT_FOUND);
 }
 
 void TZMRTMain::StartEditorWith(const std::string& switches) {

@@ -758,14 +758,8 @@ TEST_F(EditorDataSafety, ARegistrationThroughTheMinimisedManagerIsSavedAtOnce) {
 // folder keeps what it held at the switch. Before, both went on saving into
 // the old folder, and that was lost to the next start.
 TEST_F(EditorDataSafety, TheSharedDataSwitchMovesTheRunningProgramsToTheNewFolder) {
-  char login[256] = {};
-  DWORD size = sizeof login;
-  ASSERT_TRUE(GetUserNameA(login, &size));
-  ASSERT_TRUE(DeleteFileA((dir / "Users\\UseSameData.ini").c_str()));
   const std::string shared = user;
-  user = dir / (std::string("Users\\") + login);
-  fileio::ForceDirectories(user + "\\Icons");
-  fileio::ForceDirectories(user + "\\Items");
+  UsePerUserData();
   Settings("");
   {
     TKeyWordManager store(user + "\\Items", dir.path());
@@ -779,19 +773,8 @@ TEST_F(EditorDataSafety, TheSharedDataSwitchMovesTheRunningProgramsToTheNewFolde
   HANDLE editor = nullptr;
   HWND manager = StartManager(editor);
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
-  HANDLE settings = nullptr;
-  HWND window = StartSettings("/setting /SelectedNode=基本", settings);
-  ASSERT_TRUE(window) << Describe(GetForegroundWindow());
-  HWND box = FindChild(window, "すべてのユーザーで共通の設定とアイテムを使う(&U)");
-  ASSERT_TRUE(box);
-  ClickOn(box);
-  Settle(window);
-  ClickOn(FindChild(window, "OK"));
-  HWND told = FrontWindow(settings, "quorvane", "#32770");
-  ASSERT_TRUE(told) << Describe(GetForegroundWindow());
-  realinput::Type("{Enter}");
-  ASSERT_TRUE(Ended(settings)) << Describe(GetForegroundWindow());
-  ASSERT_TRUE(fileio::FileExists(dir / "Users\\UseSameData.ini"));
+  SwitchToSharedData();
+  if (HasFatalFailure()) return;
   const std::string oldItems = Read(user + "\\Items\\%.vane");
   ASSERT_EQ(Read(shared + "\\Items\\%.vane"), oldItems) << "copied";
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/text/Sjis.h"
+#include "tests/support/LockHolder.h"
 
 namespace {
 
@@ -21,11 +21,7 @@ class SaveFailure : public SharedKeywordFiles {
     store.Save();
   }
   void TearDown() override {
-    if (holder_) {
-      TerminateProcess(holder_, 0);
-      WaitForSingleObject(holder_, 5000);
-      CloseHandle(holder_);
-    }
+    holder_.Release();
     // A folder moved away comes back for the clean-up.
     if (fileio::DirectoryExists(away()) && !fileio::DirectoryExists(user)) MoveFileA(away().c_str(), user.c_str());
     SharedKeywordFiles::TearDown();
@@ -35,22 +31,9 @@ class SaveFailure : public SharedKeywordFiles {
   void MoveBack() { ASSERT_TRUE(MoveFileA(away().c_str(), user.c_str())); }
   // Another program that holds the data folder until KillHolder.
   void HoldDataFolder() {
-    const std::string marker = dir / "held.txt";
-    std::string line = "\"" QV_LOCK_HOLDER_EXE "\" \"" + user + "\" \"" + marker + "\"";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
-    holder_ = pi.hProcess;
-    ASSERT_TRUE(WaitFor([&] { return fileio::FileExists(marker); })) << "the holder did not take the data folder";
+    ASSERT_TRUE(holder_.Hold(QV_LOCK_HOLDER_EXE, user, dir / "held.txt")) << "the holder did not take the data folder";
   }
-  void KillHolder() {
-    TerminateProcess(holder_, 0);
-    WaitForSingleObject(holder_, 5000);
-    CloseHandle(holder_);
-    holder_ = nullptr;
-  }
+  void KillHolder() { holder_.Release(); }
   // k1 run in the launcher by real keys; then the launcher's box, its text
   // (answered), and how long after Enter it came.
   std::string RunAndAnswer(DWORD& tookMs) {
@@ -76,7 +59,7 @@ class SaveFailure : public SharedKeywordFiles {
   static HWND ApplyButton(HWND manager) { return FindChild(manager, "適用(&A)"); }
 
   std::string k1;
-  HANDLE holder_ = nullptr;
+  TLockHolder holder_;
 };
 
 // The data folder is moved away while the launcher runs and the manager holds
@@ -175,12 +158,7 @@ TEST_F(SaveFailure, ANameHoldingANulOutlivesTheLaunchersAndTheManagersSaves) {
 // still opens the manager on Enter in its empty box. Before, the switch left
 // it with a broken path of the editor: the window hid and nothing started.
 TEST_F(SaveFailure, AfterTheSharedDataSwitchTheLauncherStillStartsTheEditor) {
-  char login[256] = {};
-  DWORD size = sizeof login;
-  ASSERT_TRUE(GetUserNameA(login, &size));
-  ASSERT_TRUE(DeleteFileA((dir / "Users\\UseSameData.ini").c_str()));
-  user = dir / (std::string("Users\\") + login);
-  fileio::ForceDirectories(user + "\\Icons");
+  UsePerUserData();
   {
     TKeyWordManager store(user + "\\Items", dir.path());
     store.NewKeyWord("k0", "", kTypeCommand)->SetCommand("zero.exe");
@@ -188,18 +166,8 @@ TEST_F(SaveFailure, AfterTheSharedDataSwitchTheLauncherStillStartsTheEditor) {
   }
   Settings("");
   Start();
-  HANDLE settings = nullptr;
-  HWND window = StartSettings("/setting /SelectedNode=基本", settings);
-  ASSERT_TRUE(window) << Describe(GetForegroundWindow());
-  HWND box = FindChild(window, "すべてのユーザーで共通の設定とアイテムを使う(&U)");
-  ASSERT_TRUE(box);
-  ClickOn(box);
-  Settle(window);
-  ClickOn(FindChild(window, "OK"));
-  ASSERT_TRUE(FrontWindow(settings, "quorvane", "#32770")) << Describe(GetForegroundWindow());
-  realinput::Type("{Enter}");
-  ASSERT_TRUE(Ended(settings)) << Describe(GetForegroundWindow());
-  ASSERT_TRUE(fileio::FileExists(dir / "Users\\UseSameData.ini"));
+  SwitchToSharedData();
+  if (HasFatalFailure()) return;
 
   Summon();
   Type("{Enter}");

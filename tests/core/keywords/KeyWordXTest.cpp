@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/files/FileIO.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -239,31 +240,12 @@ TEST_F(KeyWordStore, SavesAtTheSameMomentAllStand) {
 // The lock of the data folder, held by another program.
 class KeyWordStoreLock : public KeyWordStore {
  protected:
-  void TearDown() override {
-    if (holder_) {
-      TerminateProcess(holder_, 0);
-      WaitForSingleObject(holder_, 5000);
-      CloseHandle(holder_);
-    }
-  }
   // Starts the other program; returns once it holds the lock.
   void Hold() {
-    const std::string marker = td / "held.txt";
-    std::string line = "\"" QV_LOCK_HOLDER_EXE "\" \"" + td.path() + "\" \"" + marker + "\"";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
-    holder_ = pi.hProcess;
-    for (int i = 0; i < 400 && !fileio::FileExists(marker); ++i) Sleep(25);
-    ASSERT_TRUE(fileio::FileExists(marker)) << "the holder did not take the lock";
+    ASSERT_TRUE(holder_.Hold(QV_LOCK_HOLDER_EXE, td.path(), td / "held.txt")) << "the holder did not take the lock";
   }
-  void Kill() {
-    TerminateProcess(holder_, 0);
-    WaitForSingleObject(holder_, 5000);
-  }
-  HANDLE holder_ = nullptr;
+  void Kill() { holder_.Release(); }
+  TLockHolder holder_;
 };
 
 // A holder that was killed frees the lock at once: the save goes through.
