@@ -413,7 +413,9 @@ void TZMRTMain::Load(bool reread) {
 
   // A first run is a start without data; a folder that vanished later is
   // not one (ReLoad tells it).
-  if (!created_ && (!fileio::DirectoryExists(UserDir + "\\Items") || !fileio::DirectoryExists(UserDir + "\\Icons"))) {
+  const bool atStart = !loaded_;
+  loaded_ = true;
+  if (atStart && (!fileio::DirectoryExists(UserDir + "\\Items") || !fileio::DirectoryExists(UserDir + "\\Icons"))) {
     FirstRun = true;
     StartFirstRunEditor();
     if (app_) app_->Terminate();

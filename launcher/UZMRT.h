@@ -329,6 +329,7 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
   TLauncherServices services_;
   ui::TApplication* app_;
   bool created_ = false;
+  bool loaded_ = false;  // the start's load is done
   // A save of the keyword store failed: what it holds is not on disk yet.
   bool keywordsUnsaved_ = false;
   // When a wait for the data folder's hold last went without it.

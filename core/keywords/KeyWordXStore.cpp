@@ -412,17 +412,16 @@ void TKeyWordManager::Save() {
   const auto missing = [this] {
     return EKeyWordStoreError(FolderMissingText(WithoutTrailingBackslash(itemsFolder_)), EStoreFailure::FolderMissing);
   };
-  if (FolderMissing()) {
-    if (!HasUnsavedChanges()) return;
-    throw missing();
-  }
+  // With nothing to save nothing is lost: no word of a held or vanished folder then.
+  const auto fail = [this](const EKeyWordStoreError& error) {
+    if (HasUnsavedChanges()) throw error;
+  };
+  if (FolderMissing()) return fail(missing());
   fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
-  if (!lock.Held()) {
-    if (!HasUnsavedChanges()) return;
-    throw EKeyWordStoreError("フォルダ:" + DataFolder() + "は他のプログラムが保存中です。", EStoreFailure::Busy);
-  }
+  if (!lock.Held())
+    return fail(EKeyWordStoreError("フォルダ:" + DataFolder() + "は他のプログラムが保存中です。", EStoreFailure::Busy));
   // Looked at again under the hold: it may have gone while the lock was awaited.
-  if (FolderMissing()) throw missing();
+  if (FolderMissing()) return fail(missing());
   TSpareRoom spare(spareTexts_);
   StoreFiles files(*this, &spare);
   static const kwfile::TGroupText none;

@@ -925,8 +925,9 @@ TEST_F(SharedKeywordFiles, AnApplyThatCannotWriteChangesNothingAndCanBeDoneAgain
   ClickOn(apply);
   ASSERT_TRUE(WaitFor([&] { return Has(Read(file("%道具.vane")), "deep\tType=5"); })) << Read(file("%道具.vane"));
   EXPECT_EQ(Read(file("%道具%deep.vane")), before.at("%道具%深い.vane"));
-  EXPECT_EQ(Read(IdList()), "0\r\n0=道具/deep/dir\r\n");
-  EXPECT_FALSE(fileio::FileExists(file("%道具%深い.vane")));
+  // IDList.txt is written last and the old file goes after it: the save may still be under way.
+  EXPECT_TRUE(WaitFor([&] { return Read(IdList()) == "0\r\n0=道具/deep/dir\r\n"; })) << Read(IdList());
+  EXPECT_TRUE(WaitFor([&] { return !fileio::FileExists(file("%道具%深い.vane")); }));
   Close(manager, editor);
 }
 
