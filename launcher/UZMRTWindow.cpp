@@ -419,7 +419,7 @@ void TZMRTMain::SaveSettings(unsigned long waitMs) {
     // another would keep the user waiting twice: the timer tries it instead.
     if (HoldMissedLately()) waitMs = 0;
     fileio::TFolderLock lock(UserDir, waitMs);
-    if (!lock.Held()) holdMissedAt_ = GetTickCount();
+    if (!lock.Held() && waitMs) holdMissedAt_ = GetTickCount();
     FollowDataFolder();
     // The box works on the settings' own history list. A hold not had in the
     // one wait above, or a data folder that vanished (never made again as an

@@ -81,6 +81,10 @@ TEST_F(SaveFailure, AVanishedDataFolderIsToldNeverMadeAgainAndSavedIntoOnceBack)
   EXPECT_TRUE(Has(told, "キーワードデータ保存失敗") && Has(told, "All Users\\Itemsが見つかりません")) << told;
   EXPECT_FALSE(fileio::DirectoryExists(user)) << "made again";
   EXPECT_TRUE(IsWindowEnabled(ApplyButton(manager))) << "the rename waits to be applied";
+  OK(manager);
+  told = ManagerBox(editor);
+  EXPECT_TRUE(Has(told, "が見つかりません")) << told;
+  EXPECT_TRUE(IsWindowVisible(manager)) << "OK closed the manager with its rename unsaved";
 
   DWORD took = 0;
   told = RunAndAnswer(took);
