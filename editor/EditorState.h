@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ inline constexpr int kDefaultWarningColor = 255;  // red
 struct TRequestChange {
   std::string OldPath;
   std::string NewPath;
+  // The old path as the files have it (the window may have renamed or moved
+  // the keyword or its groups without saving); none: not known.
+  std::optional<std::string> OldOnDisk;
 };
 
 struct TEditorState {

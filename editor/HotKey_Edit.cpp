@@ -2,6 +2,7 @@
 
 #include "core/log/Debug_Unit.h"
 #include "core/hotkeys/HotKeyUtils.h"
+#include "editor/HeldHotKeys.h"
 #include "ui/base/ErrorHandler.h"
 
 namespace {
@@ -87,6 +88,7 @@ void THotKeyEdit::InstallHook() {
   // and a system-wide hook would load the program into every other one.
   g_hook = SetWindowsHookExA(WH_KEYBOARD, &THotKeyEdit::HookProc, nullptr, GetCurrentThreadId());
   if (g_hook) g_hookEdit = this;
+  heldkeys::Start(Handle());
 }
 
 void THotKeyEdit::RemoveHook() {
@@ -94,11 +96,13 @@ void THotKeyEdit::RemoveHook() {
   g_hook = nullptr;
   g_hookEdit = nullptr;
   g_suppressNext = false;
+  heldkeys::Stop();
 }
 
 LRESULT CALLBACK THotKeyEdit::HookProc(int code, WPARAM wParam, LPARAM lParam) {
   // A peek that leaves the key in the queue comes again as HC_ACTION.
   if (code != HC_ACTION || !g_hookEdit) return CallNextHookEx(g_hook, code, wParam, lParam);
+  heldkeys::ThreadTook(static_cast<DWORD>(wParam), (lParam & 0x80000000) == 0);
   return ui::Guarded("THotKeyEdit.HookProc", [&]() -> LRESULT {
     int key = static_cast<int>(wParam);
     bool down = (lParam & 0x80000000) == 0;
@@ -155,6 +159,16 @@ void THotKeyEdit::DoExit() {
 }
 
 LRESULT THotKeyEdit::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == heldkeys::Message()) {
+    // Keys the low-level hook took from another program's hotkeys.
+    heldkeys::HandOver([this](int key, bool down, uint8_t bits) {
+      if (g_hookEdit != this) return false;  // the focus left meanwhile
+      if (down) SetKeyState(key, bits);
+      else KeyUpStep(key);
+      return true;
+    });
+    return 0;
+  }
   if (filtering_) {
     if (msg == WM_ACTIVATEAPP) return 0;
     if (IsKeyMessage(msg)) {

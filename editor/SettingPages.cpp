@@ -518,30 +518,32 @@ int ColourValue(std::string_view entry, int key) {
   return sjis::TryStrToInt(entry, value) ? value : MissingColourValue(key);
 }
 
-TPreviewGeometry PreviewGeometry(bool small, bool showIcon, int borderStyle, int width, int inputHeight) {
+TPreviewGeometry PreviewGeometry(bool small, bool showIcon, int borderStyle, int width, int inputHeight, int dpi) {
+  auto scaled = [dpi](int pixels) { return (pixels * dpi + 48) / 96; };  // rounded, as MulDiv
   TPreviewGeometry g;
   g.Frame = borderStyle == 1 ? 2 : borderStyle == 3 ? 0 : 1;
   g.Width = width;
   g.InnerWidth = width - 2 * g.Frame;
   g.InputHeight = inputHeight;
+  const int side = scaled(small ? 16 : 32);
   if (showIcon) {
-    g.IconSize = small ? 16 : 32;
-    g.IconLeft = small ? 1 : 2;
+    g.IconSize = side;
+    g.IconLeft = scaled(small ? 1 : 2);
   }
-  const int offset = showIcon ? (small ? 18 : 36) : 0;
+  const int offset = showIcon ? side + scaled(small ? 2 : 4) : 0;
   g.InputLeft = offset;
   if (small) {
-    g.InnerHeight = std::max(inputHeight, 16);
+    g.InnerHeight = std::max(inputHeight, side);
     g.InputTop = 0;
     g.InputWidth = g.InnerWidth - offset - 5;
   } else {
-    g.InnerHeight = std::max(2 * inputHeight + 4, 36);
+    g.InnerHeight = std::max(2 * inputHeight + 4, side + scaled(4));
     g.InputTop = g.InnerHeight - inputHeight - 2;
     g.InputWidth = g.InnerWidth - offset - 2;
     g.LabelVisible = true;
     g.LabelTop = 2;
     g.LabelWidth = g.InnerWidth - offset - 2;
-    g.LabelHeight = g.InnerHeight - inputHeight - 3;
+    g.LabelHeight = g.InputTop - g.LabelTop;  // ends where the box begins
   }
   g.IconTop = (g.InnerHeight - g.IconSize) / 2;
   g.Height = g.InnerHeight + 2 * g.Frame;

@@ -193,5 +193,7 @@ struct TPreviewGeometry {
   int LabelTop = 0, LabelWidth = 0, LabelHeight = 0;
 };
 // The preview for the window's size (small), icon, frame (BorderStyle),
-// width and the input box's height.
-TPreviewGeometry PreviewGeometry(bool small, bool showIcon, int borderStyle, int width, int inputHeight);
+// width and the input box's height; the icon and its margins grow with the
+// screen's DPI, as the launcher's do.
+TPreviewGeometry PreviewGeometry(bool small, bool showIcon, int borderStyle, int width, int inputHeight,
+                                 int dpi = 96);

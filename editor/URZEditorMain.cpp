@@ -625,7 +625,9 @@ class TRequestRun {
   // A change made in the window's store, for the window to save when another
   // program handed the request over.
   void Changed(const std::string& oldPath, const std::string& newPath) {
-    state_.RequestChanges.push_back({oldPath, newPath});
+    std::optional<std::string> onDisk;
+    if (!oldPath.empty() && sjis::EqualsIgnoreCase(oldPath, keyword_)) onDisk = keywordOnDisk_;
+    state_.RequestChanges.push_back({oldPath, newPath, onDisk});
   }
   int DialogsValue(const char* key, int def) const { return state_.Dialogs.ReadInteger(key, def); }
 
@@ -636,6 +638,8 @@ class TRequestRun {
   TKeyWordManager* manager_ = nullptr;
   ui::TAction* topMost_ = nullptr;
   std::string keyword_;
+  // Where the request's keyword is in the files before the request changes it.
+  std::optional<std::string> keywordOnDisk_;
   std::string command_;
   bool changed_ = false;
   bool result_ = false;
@@ -647,6 +651,7 @@ bool TRequestRun::Run() {
   keyword_ = CutTrailingBackslash(request_.ReadString("Keyword", ""));
   state_.OldItem = state_.NewItem = keyword_;
   command_ = CutTrailingLineBreak(command_);
+  if (window_ && NamesKeyword(keyword_) && manager_->Exists(keyword_)) keywordOnDisk_ = manager_->PathOnDisk(keyword_);
 
   std::string act = action;
   if (sjis::EqualsIgnoreCase(action, "RegistActive")) {

@@ -132,11 +132,21 @@ bool EditItemDialog(ui::TAction* topMost, std::unique_ptr<TKeyWordX>& item, bool
 // only the group above (or the root), which no delete may take for them.
 bool NamesKeyword(const std::string& path);
 
-// Makes in `to` the changes a request made in `from` (the manager window's
-// store): new and changed keywords with their data, renames, groups made of
-// items and deletions. Keyword references take the ids of `to`. A keyword
-// whose group `to` does not have (an unsaved group of the window) is left out.
-void ReplayRequestChanges(TKeyWordManager& from, TKeyWordManager& to, const std::vector<TRequestChange>& changes);
+// Makes in `to` (a store over the files as they are now) the changes a
+// request made in `from` (the manager window's store): new and changed
+// keywords with their data, renames, groups made of items and deletions.
+// Keyword references take the ids of `to`. Paths go over as the files have
+// them, so a keyword in a group that the window renamed but has not saved
+// goes into that group's file. A new or renamed keyword whose name the file
+// gives another item there takes, in both stores, the first name free in
+// both: name(0), name(1), ... A change whose group was made in `from` and
+// has no file yet cannot go over: it stays one of the window's unsaved changes.
+struct TReplayResult {
+  // A keyword of `from` was renamed to a name free in both.
+  bool Renamed = false;
+};
+TReplayResult ReplayRequestChanges(TKeyWordManager& from, TKeyWordManager& to,
+                                   const std::vector<TRequestChange>& changes);
 
 // The name a new keyword gets when it is placed without a dialog and has none.
 inline constexpr char kUnnamedKeyword[] = "Keyword";
@@ -169,6 +179,11 @@ bool ReadShortCutInto(TKeyWordX& item);
 
 inline constexpr char kManagerClassName[] = "TRZEditorMain";
 inline constexpr char kManagerCaption[] = "キーワードマネージャ";
+// The warning above the keywords whose changes in the window another
+// program's removal undid.
+inline constexpr char kLostEditsWarning[] = "次のキーワードは他のプログラムが削除したため、変更を保存できません:";
+// The question キャンセル asks while the window holds unsaved changes.
+inline constexpr char kDiscardQuestion[] = "保存されていない変更があります。保存せずに閉じてもよいですか?";
 
 // wanted moved and sized to lie inside work: no smaller than least (as far as
 // work allows), no larger than work.
@@ -291,6 +306,13 @@ class TRZEditorMain : public TDropFormLite, private IRequestWindow {
   // without the window's own unsaved changes.
   void RunHandedRequest(const std::string& text);
   void SaveHandedChanges(const std::vector<TRequestChange>& changes, bool hadChanges);
+  // Takes what other programs saved since the store last looked, the
+  // window's unsaved changes on top, into the store and the tree; false when
+  // nothing changed or the window cannot take it now.
+  bool TakeOthersSaves();
+  // Tells the user which of the window's changes another program's removal
+  // of their keyword (or its group) undid.
+  void TellLostEdits();
   void ZOrderChange();
   void ActionList1Update();
   void TestRun();

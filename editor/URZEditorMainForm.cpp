@@ -104,6 +104,10 @@ void TRZEditorMain::FormCreate() {
   // A click on the icon runs the keyword, to try it.
   ItemIcon().OnMouseUp = [this](ui::TMouseEvent&) { TestRun(); };
 
+  // What the others saved while the window was in the background.
+  OnActivate = [this] {
+    if (FreeForRequests()) TakeOthersSaves();
+  };
   OnCopyData = [this](ui::TCopyDataEvent& e) {
     e.Answer(CopyData(reinterpret_cast<const COPYDATASTRUCT*>(e.LParam)) ? TRUE : FALSE);
   };
@@ -424,13 +428,23 @@ void TRZEditorMain::HelpActionExecute() {
 }
 
 void TRZEditorMain::ApplyActionExecute() {
+  // What the others saved comes into the tree before the save merges onto it
+  // (a save of theirs after this look is merged all the same).
+  TakeOthersSaves();
   // The save lets messages through: requests wait for its end, and a change
   // made meanwhile marks the window again.
   saving_ = true;
   auto done = core::ScopeExit([this] { saving_ = false; });
   modified_ = false;
   // A save that failed wrote nothing: the change stays, for Apply or OK again.
-  if (!SaveAndNotify(*manager_)) modified_ = true;
+  if (!SaveAndNotify(*manager_)) {
+    modified_ = true;
+    return;
+  }
+  // A removal saved since the look above took the keyword out of the store.
+  if (!manager_->LostEditsPending()) return;
+  if (!TreeView1().IsEditing()) RebuildChildren(nullptr);
+  TellLostEdits();
 }
 
 void TRZEditorMain::OKActionExecute() {
@@ -442,7 +456,13 @@ void TRZEditorMain::OKActionExecute() {
   if (!modified_) Close();
 }
 
-void TRZEditorMain::CancelActionExecute() { Close(); }
+void TRZEditorMain::CancelActionExecute() {
+  if (modified_) {
+    MessageBeep(MB_ICONQUESTION);
+    if (ui::ShowMessageBox(Handle(), kDiscardQuestion, kManagerCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  }
+  Close();
+}
 
 void TRZEditorMain::FormClose() {
   // Their senders were told they were taken; from now on nothing is.

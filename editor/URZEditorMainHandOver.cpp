@@ -23,6 +23,12 @@ bool TRZEditorMain::CopyData(const COPYDATASTRUCT* data) {
     ForceForegroundWindow(Handle());
     return true;
   }
+  // Another program saved (the window is listed in notify.txt).
+  if (text.rfind("/ReLoad", 0) == 0) {
+    // Else at the next request or save.
+    if (FreeForRequests()) TakeOthersSaves();
+    return true;
+  }
   TakeRequest(text);
   return true;
 }
@@ -81,8 +87,26 @@ void TRZEditorMain::RunRequest(const std::string& text) {
   }
 }
 
+bool TRZEditorMain::TakeOthersSaves() {
+  // A label being typed holds a node the rebuild would take away.
+  if (saving_ || closing_ || TreeView1().IsEditing() || !manager_->Refresh()) return false;
+  RebuildChildren(nullptr);
+  TellLostEdits();
+  return true;
+}
+
+void TRZEditorMain::TellLostEdits() {
+  const std::vector<std::string> lost = manager_->TakeLostEdits();
+  if (lost.empty()) return;
+  std::string text = kLostEditsWarning;
+  for (const std::string& path : lost) text += "\r\n    " + path;
+  ShowWarning(&zOrderAction_, text);
+}
+
 void TRZEditorMain::RunHandedRequest(const std::string& text) {
   TEditorState& state = EditorState();
+  // The request names keywords as the files have them now.
+  TakeOthersSaves();
   const bool hadChanges = modified_;
   state.RequestChanges.clear();
   RunRequest(text);
@@ -102,21 +126,25 @@ void TRZEditorMain::SaveHandedChanges(const std::vector<TRequestChange>& changes
   auto done = core::ScopeExit([this] { saving_ = false; });
   if (!hadChanges) {
     // Nothing else is unsaved: the store is saved as it is. A change made
-    // while the save lets messages through marks the window again.
+    // while the save lets messages through marks the window again; one that
+    // could not be saved stays for Apply.
     modified_ = false;
-    SaveAndNotify(*manager_);
+    if (!SaveAndNotify(*manager_)) modified_ = true;
     return;
   }
   // The window's own changes stay unsaved: the request's alone go onto the
-  // files as they are now, through a store of their own.
+  // files as they are now, through a store of their own. Whatever does not
+  // get there stays in the window's store, saved with Apply.
   TEditorState& state = EditorState();
   TKeyWordManager store(state.ItemsDir, state.MainDir);
+  TReplayResult replayed;
   try {
-    ReplayRequestChanges(*manager_, store, changes);
+    replayed = ReplayRequestChanges(*manager_, store, changes);
   } catch (...) {
     // What was written into the store so far is saved below.
     LogSwallowed("URZEditorMain.SaveHandedChanges");
   }
+  if (replayed.Renamed) RebuildChildren(nullptr);
   SaveAndNotify(store);
 }
 
@@ -144,37 +172,85 @@ bool GroupExists(TKeyWordManager& store, const std::string& folder) {
   return folder.empty() || store.Exists(folder);
 }
 
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = sjis::FindLastChar(path, '/');
+  return slash == sjis::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = sjis::FindLastChar(path, '/');
+  return slash == sjis::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the files' group gives the name to an item other than the one at mine.
+bool TakenThere(TKeyWordManager& to, const std::string& folder, const std::string& name, const std::string& mine) {
+  std::unique_ptr<TKeyWordX> there = to.FindKeyWord(JoinPath(folder, name));
+  return there && !(!mine.empty() && sjis::EqualsIgnoreCase(there->GetKeyWord(), mine));
+}
+
+// The item's name when the files' group (folder in to) leaves it free, else
+// the first of name(0), name(1), ... free there and in the item's own group.
+std::string NameFreeInBoth(TKeyWordManager& from, TKeyWordX& item, TKeyWordManager& to, const std::string& folder,
+                           const std::string& mine) {
+  if (!TakenThere(to, folder, item.Name, mine)) return item.Name;
+  for (int k = 0;; ++k) {
+    const std::string name = item.Name + "(" + sjis::IntToStr(k) + ")";
+    if (!TakenThere(to, folder, name, mine) && !from.Exists(JoinPath(item.Folder, name))) return name;
+  }
+}
+
 }  // namespace
 
-void ReplayRequestChanges(TKeyWordManager& from, TKeyWordManager& to, const std::vector<TRequestChange>& changes) {
+TReplayResult ReplayRequestChanges(TKeyWordManager& from, TKeyWordManager& to,
+                                   const std::vector<TRequestChange>& changes) {
+  TReplayResult result;
   for (const TRequestChange& c : changes) {
+    std::optional<std::string> oldOnDisk;
+    if (!c.OldPath.empty()) oldOnDisk = c.OldOnDisk ? c.OldOnDisk : from.PathOnDisk(c.OldPath);
+    std::unique_ptr<TKeyWordX> target = oldOnDisk && NamesKeyword(*oldOnDisk) ? to.FindKeyWord(*oldOnDisk) : nullptr;
     if (c.NewPath.empty()) {
-      if (std::unique_ptr<TKeyWordX> gone = NamesKeyword(c.OldPath) ? to.FindKeyWord(c.OldPath) : nullptr) gone->Delete();
+      if (target) target->Delete();
       continue;
     }
     std::unique_ptr<TKeyWordX> source = from.FindKeyWord(c.NewPath);
     if (!source) continue;
-    std::unique_ptr<TKeyWordX> target = c.OldPath.empty() ? nullptr : to.FindKeyWord(c.OldPath);
+    const std::optional<std::string> folder = from.GroupOnDisk(source->Folder);
+    if (!folder || !GroupExists(to, *folder)) {
+      DebugOut().Write("URZEditorMain.ReplayRequestChanges: no group ").Write(source->Folder).WriteLn();
+      continue;
+    }
     if (target && source->GetType() == kTypeGroup && target->GetType() != kTypeGroup) {
       // Made a group of itself: the same steps here, so that the item's id
       // follows it into the group.
-      std::unique_ptr<TKeyWordX> inside = from.FindKeyWord(c.NewPath + "/" + target->Name);
+      std::unique_ptr<TKeyWordX> inside = from.FindKeyWord(c.NewPath + "/" + source->Name);
       std::unique_ptr<TKeyWordX> moved;
       target = GroupItem(nullptr, to, *target, source->GetComment(), std::string(), moved);
       if (moved && inside) CopyItemData(*inside, *moved);
     }
-    if (!GroupExists(to, source->Folder)) {
-      DebugOut().Write("URZEditorMain.ReplayRequestChanges: no group ").Write(source->Folder).WriteLn();
-      continue;
+    // The files keep their name and group for the item unless the request
+    // gave it new ones: the window's unsaved renames and moves stay its own.
+    const bool named = !target || NameOf(c.OldPath) != source->Name;
+    const bool moved = target && !sjis::EqualsIgnoreCase(FolderOf(c.OldPath), source->Folder);
+    if (named) {
+      const std::string name = NameFreeInBoth(from, *source, to, *folder, target ? target->GetKeyWord() : "");
+      if (name != source->Name) {
+        source->SetName(name);
+        result.Renamed = true;
+      }
     }
     if (!target) {
-      target = to.NewKeyWord(source->Name, source->Folder, source->GetType());
+      target = to.NewKeyWord(source->Name, *folder, source->GetType());
       if (!target) continue;
     } else {
-      if (!sjis::EqualsIgnoreCase(target->Folder, source->Folder)) target->SetFolder(source->Folder);
-      if (target->Name != source->Name) target->SetName(source->Name);
+      if (moved && !sjis::EqualsIgnoreCase(target->Folder, *folder)) target->SetFolder(*folder);
+      if (named && target->Name != source->Name) target->SetName(source->Name);
     }
     CopyItemData(*source, *target);
     target->SetIndex(source->GetIndex());
   }
+  return result;
 }

@@ -320,7 +320,13 @@ void TRZSettingMain::BuildPageRows(const char* page, int y) {
   if (p == "実行") Control<ui::TButton>("Button25").OnClick = [this] { Button25Click(); };
   if (ui::TLabel* note = FindControl<ui::TLabel>("ModeExplanation")) note->SetWordWrap(true);
   for (const char* note : {"RunNote", "FilerNote", "RegistNote"})
-    if (ui::TLabel* label = FindControl<ui::TLabel>(note)) label->SetWordWrap(true);
+    if (ui::TLabel* label = FindControl<ui::TLabel>(note)) {
+      label->SetWordWrap(true);
+      // A note ends at the page's bottom edge, not past it.
+      RECT at = label->Bounds(), page = {};
+      GetClientRect(GetParent(label->Handle()), &page);
+      if (at.bottom > page.bottom) label->SetBounds(at.left, at.top, at.right - at.left, page.bottom - at.top);
+    }
 }
 
 // The handler each control calls; all of them store through RowChanged.
@@ -508,6 +514,12 @@ void TRZSettingMain::FormCreate() {
   treeUp_.OnExecute = [this] { TreeUpAction1Execute(); };
   treeDown_.OnExecute = [this] { TreeDownAction1Execute(); };
   for (ui::TAction* a : {&helpAction_, &treeLeft_, &treeRight_, &treeUp_, &treeDown_}) actions_.Add(a);
+  // The pages have no tabs: the page keys of a property sheet walk the tree.
+  OnShortCut = [this](WORD shortCut, bool& handled) {
+    const WORD ctrl = 0x4000, shift = 0x2000;
+    if (shortCut == (ctrl | VK_TAB) || shortCut == (ctrl | VK_NEXT)) handled = SelectNextPage(true);
+    else if (shortCut == (ctrl | shift | VK_TAB) || shortCut == (ctrl | VK_PRIOR)) handled = SelectNextPage(false);
+  };
 
   OnClose = [this](ui::TCloseAction& action) { FormClose(action); };
   Position = ui::TPosition::ScreenCenter;
@@ -1022,6 +1034,36 @@ void TRZSettingMain::TreeUpAction1Execute() {
 void TRZSettingMain::TreeDownAction1Execute() {
   ui::TTreeNode* node = TreeView1().Selected();
   if (ui::TTreeNode* target = node ? node->NextVisible() : nullptr) target->Select();
+}
+
+namespace {
+
+// The node before this one in the tree's order: the last node below the
+// previous sibling, else the parent.
+ui::TTreeNode* PreviousNode(ui::TTreeNode* node) {
+  ui::TTreeNode* before = node->PrevSibling();
+  if (!before) return node->Parent();
+  while (ui::TTreeNode* last = before->LastChild()) before = last;
+  return before;
+}
+
+ui::TTreeNode* LastNode(ui::TTreeNode* first) {
+  ui::TTreeNode* last = first;
+  while (ui::TTreeNode* next = last ? last->NextSibling() : nullptr) last = next;
+  while (ui::TTreeNode* child = last ? last->LastChild() : nullptr) last = child;
+  return last;
+}
+
+}  // namespace
+
+bool TRZSettingMain::SelectNextPage(bool forward) {
+  ui::TTreeView& tree = TreeView1();
+  ui::TTreeNode* node = tree.Selected();
+  if (!node) return false;
+  ui::TTreeNode* target = forward ? node->GetNext() : PreviousNode(node);
+  if (!target) target = forward ? tree.FirstNode() : LastNode(tree.FirstNode());
+  if (target && target != node) target->Select();
+  return true;
 }
 
 void TRZSettingMain::TreeView1CustomDrawItem(ui::TTreeItemDraw& item) {

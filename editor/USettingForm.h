@@ -106,6 +106,8 @@ class TRZSettingMain : public TDropFormLite {
   void TreeRightAction1Execute();
   void TreeUpAction1Execute();
   void TreeDownAction1Execute();
+  // Ctrl+Tab and the like: the next (or previous) page in the tree's order.
+  bool SelectNextPage(bool forward);
   void TreeView1CustomDrawItem(ui::TTreeItemDraw& item);
 
   // The one change path of the option controls, and the handlers over it.

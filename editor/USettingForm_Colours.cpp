@@ -150,7 +150,7 @@ void TRZSettingMain::ComboBox4Change() {
   const RECT boxRect = box.ClientRect();
   const int boxWidth = boxRect.right - boxRect.left, boxHeight = boxRect.bottom - boxRect.top;
   const TPreviewGeometry g = PreviewGeometry(settings_->Small, settings_->showicon, settings_->BorderStyle,
-                                             std::min(settings_->WindowWidth, boxWidth), textHeight + 4);
+                                             std::min(settings_->WindowWidth, boxWidth), textHeight + 4, Dpi());
   switch (settings_->BorderStyle) {
     case 0: preview.SetSingleBorder(false); preview.SetBevel(ui::TBevelCut::Raised, ui::TBevelCut::None, 1); break;
     case 1: preview.SetSingleBorder(false); preview.SetBevel(ui::TBevelCut::Raised, ui::TBevelCut::None, 2); break;
@@ -167,7 +167,7 @@ void TRZSettingMain::ComboBox4Change() {
     HICON large = nullptr, small = nullptr;
     const std::string exe = mainFolder_ + "quorvane.exe";
     if (ExtractIconExA(exe.c_str(), 0, &large, &small, 1) > 0) {  // a failure leaves the icon as it was
-      if (g.IconSize == 16) std::swap(large, small);
+      if (settings_->Small) std::swap(large, small);
       icon.SetIcon(core::TUniqueIcon(large));
       if (small) DestroyIcon(small);
     }

@@ -516,8 +516,9 @@ bool TMultiDropTarget::DoDropped() {
     if (url_->Dropped) text = url_->DroppedText;
     else if (file_->Dropped) text = file_->DroppedText;
     else if (text_->Dropped) text = text_->DroppedText;
-    // File lists end with a line break; in a one-line box it would only be
-    // junk after the last path.
+    // A one-line box takes the files as parameters: line breaks there
+    // would only be junk in them.
+    if (file_->Dropped && !url_->Dropped) text = DroppedAsParameters(text);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     if (!text.empty()) {
       std::string old = edit_->GetText();
@@ -532,4 +533,17 @@ bool TMultiDropTarget::DoDropped() {
   }
   if (OnDragEnd) OnDragEnd(this);
   return result;
+}
+
+std::string DroppedAsParameters(const std::string& text) {
+  TStringList lines;
+  lines.SetText(text);
+  std::string params;
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    if (!params.empty()) params += ' ';
+    const bool blank = line.find_first_of(" \t") != std::string::npos;
+    params += blank && !sjis::StartsWithChar(line, '"') ? "\"" + line + "\"" : line;
+  }
+  return params;
 }

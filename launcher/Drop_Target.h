@@ -254,3 +254,7 @@ class TMultiDropTarget : public TCustomDropTarget {
   THelperTargetHandler* helper_;
 };
 
+// Dropped lines (a file list, one path a line) as parameters after a keyword:
+// one parameter a line, quoted when it holds a blank as typed parameters
+// are, and no line breaks.
+std::string DroppedAsParameters(const std::string& text);

@@ -5,11 +5,23 @@
 #include "core/system/Handles.h"
 #include "core/settings/ZMRTData.h"
 #include "launcher/KeyWordEdit.h"
+#include "launcher/QVIconImage.h"
 #include "launcher/WindowUtils.h"
 
 namespace {
 
 constexpr UINT kNoActivateMove = 0x4615;  // no size, z-order, activation, owner z-order, changing; async
+
+// Design pixels (96 DPI) on this screen.
+int Scaled(int pixels) {
+  static const int dpi = [] {
+    HDC screen = GetDC(nullptr);
+    const int d = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return d > 0 ? d : 96;
+  }();
+  return MulDiv(pixels, dpi, 96);
+}
 
 RECT WorkArea() {
   RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -40,18 +52,18 @@ void TLauncherLayout::Arrange(HWND icon) {
   RECT er = {};
   GetWindowRect(box_.Handle(), &er);
   const int editHeight = GetWindowTextHeight(box_.Handle()) + 2 * GetSystemMetrics(SM_CYEDGE) + 2;
-  const int side = settings_.Small ? 16 : 32;
-  int top = 0, minHeight = 18;
+  const int side = TQVIconImage::PictureSide(settings_.Small);
+  int top = 0, minHeight = side + Scaled(2);
   if (!settings_.Small) {
     // The status line lies above the box, as high as the box's own client area.
     top = editHeight - 2 * GetSystemMetrics(SM_CYEDGE);
-    minHeight = 36;
+    minHeight = side + Scaled(4);
   }
   int h = top + editHeight;
   if (h < minHeight) h = minHeight;
-  editLeftOffset_ = icon ? side + 4 : 0;
+  editLeftOffset_ = icon ? side + Scaled(4) : 0;
   if (icon) {
-    SetWindowPos(icon, nullptr, 2, (h - side) / 2, side, side, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(icon, nullptr, Scaled(2), (h - side) / 2, side, side, SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(icon, SW_SHOWNA);
   }
   MoveWindow(box_.Handle(), editLeftOffset_, top, er.right - er.left, editHeight, TRUE);
@@ -80,7 +92,7 @@ void TLauncherLayout::Resize() {
   GetWindowRect(box_.Handle(), &er);
   POINT etop = {er.left, er.top};
   ScreenToClient(window_, &etop);
-  const int extra = settings_.Small ? 10 : 0;
+  const int extra = settings_.Small ? Scaled(10) : 0;
   // The height change sends its own WM_SIZE, which may already do what is
   // pending here.
   if (client.bottom != fixedClientHeight_ && fixedClientHeight_ > 0)
@@ -173,7 +185,7 @@ bool TLauncherLayout::AdjustWidth(const std::string& status, HFONT statusFont) {
   auto fitted = [&](int boxWidth) {
     RECT client = {};
     GetClientRect(window_, &client);
-    const int extra = settings_.Small ? 10 : 0;
+    const int extra = settings_.Small ? Scaled(10) : 0;
     return er.right - er.left == boxWidth && boxAt.x == editLeftOffset_ &&
            client.right == boxWidth + editLeftOffset_ + extra &&
            (fixedClientHeight_ <= 0 || client.bottom == fixedClientHeight_);

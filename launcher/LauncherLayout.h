@@ -45,7 +45,7 @@ class TLauncherLayout {
   int BaseFormWidth() const { return baseFormWidth_; }
   int BaseEditWidth() const { return baseEditWidth_; }
   int FixedClientHeight() const { return fixedClientHeight_; }
-  int EditLeftOffset() const { return editLeftOffset_; }  // 0, 20 or 36
+  int EditLeftOffset() const { return editLeftOffset_; }  // 0, or the icon picture and its margins
   // While the layout sizes the window itself (such moves are none of the user's).
   bool SelfResizing() const { return selfResizing_; }
 

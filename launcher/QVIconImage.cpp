@@ -67,7 +67,7 @@ void TQVIconImage::Load() {
 void TQVIconImage::PostIconWork(std::unique_ptr<TIconThreadWork> work) { work_->AddWork(std::move(work)); }
 
 void TQVIconImage::ResizePicture() {
-  int side = small_ ? 16 : 32;
+  int side = PictureSide(small_);
   if (Handle()) SetWindowPos(Handle(), nullptr, 0, 0, side, side, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   HBITMAP bitmap = CreateCompatibleBitmap(core::TWindowDC(nullptr).get(), side, side);
   if (!bitmap) return;
@@ -86,7 +86,7 @@ void TQVIconImage::ResizePicture() {
 void TQVIconImage::Draw(TThreadWork* work) {
   auto* icon = dynamic_cast<TIconThreadWork*>(work);
   if (!icon || !picture_) return;
-  int side = small_ ? 16 : 32;
+  int side = PictureSide(small_);
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, picture_);
   HBRUSH brush = CreateSolidBrush(Color);
@@ -143,7 +143,7 @@ LRESULT TQVIconImage::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (picture_) {
       core::TUniqueMemoryDC mem(CreateCompatibleDC(dc.get()));
       core::TSelectObject select(mem.get(), picture_);
-      int side = small_ ? 16 : 32;
+      int side = PictureSide(small_);
       BitBlt(dc.get(), 0, 0, side, side, mem.get(), 0, 0, SRCCOPY);
     }
     return 0;

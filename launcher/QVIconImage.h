@@ -33,6 +33,9 @@ class TQVIconImage : public ui::TGetTargetExeFile {
 
   int DelayTime = 0;  // ms; 0 or less loads at once
   bool Small() const { return small_; }
+  // The picture is as large as the shell's icons it shows, which grow with
+  // the screen's DPI (32 at 96 DPI, 48 at 144; 16 and 24 when small).
+  static int PictureSide(bool small) { return GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON); }
   void SetSmall(bool value);
   bool UseThread() const { return useThread_; }
   void SetUseThread(bool value);

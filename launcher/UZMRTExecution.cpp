@@ -567,7 +567,7 @@ void TZMRTMain::TargetDrop(TCustomDropTarget*, const std::string& text) {
   }
   if (CurrentItem() && CurrentItem()->GetType() == 0) {
     // Run the shown keyword with the dropped item as its parameter.
-    std::unique_ptr<TKeyWordX> item = Edit1->Parser().Parse(input + " " + text);
+    std::unique_ptr<TKeyWordX> item = Edit1->Parser().Parse(input + " " + DroppedAsParameters(text));
     if (item) {
       item->Parser = Edit1.get();
       item->RunFile = UserDir + "\\RunCommand.ini";

@@ -336,7 +336,10 @@ void TZMRTMain::TargetEnter() {
 
 void TZMRTMain::TargetLeave() {
   if (Edit1) {
-    Edit1->ParseByKeyword(CurrentItem(), Edit1->Text(), false);  // without one, the box's new keyword
+    // Files dropped into the box made its text anew: it is read as typed,
+    // not as more parameters of the keyword it showed.
+    const bool intoBox = dropTarget_ && dropTarget_->EditHandler().Dropped;
+    Edit1->ParseByKeyword(intoBox ? nullptr : CurrentItem(), Edit1->Text(), false);  // without one, the box's new keyword
   }
   statusTextColor_ = ColorSet(ColorIndex < 0 ? ModeColor : ColorIndex).Comment;
   UpdateStatus();
@@ -352,8 +355,10 @@ void TZMRTMain::UpdateTrayTip() {
   try {
     char own[MAX_PATH * 2] = {};
     GetModuleFileNameA(nullptr, own, sizeof own);
-    const std::string first = GetVersionInfoString(own, "OriginalFilename") + " ver" +
-                              FormatVersionString(GetVersionInfoString(own, "FileVersion"));
+    // A copy without the name in its version block still names itself.
+    std::string name = GetVersionInfoString(own, "OriginalFilename");
+    if (name.empty()) name = sjis::ExtractFileName(own);
+    const std::string first = name + " ver" + FormatVersionString(GetVersionInfoString(own, "FileVersion"));
     char system[MAX_PATH] = {};
     GetSystemDirectoryA(system, sizeof system);
     // Wine's "6.0.2900..." has no number in its first four characters: read

@@ -25,8 +25,10 @@ bool WriteFileReplacing(const std::string& path, const std::string& data);
 // writes every one before it replaces any: WriteTemporary writes data beside
 // path (creating missing folders) and names the file in temporary;
 // ReplaceWithTemporary puts it in path's place. On failure each leaves path as
-// it was; a temporary that is not used goes with DeleteFileAt. A replace that
-// a reader of path keeps out is tried again for up to kReplaceWaitMs.
+// it was, and the temporary where it is: one that is not used goes with
+// DeleteFileAt. A replace that
+// a reader of path keeps out is tried again for up to kReplaceWaitMs. Unlike
+// WriteFileReplacing they leave other saves' leftovers alone.
 inline constexpr unsigned long kReplaceWaitMs = 1000;
 bool WriteTemporary(const std::string& path, const std::string& data, std::string& temporary);
 bool ReplaceWithTemporary(const std::string& temporary, const std::string& path);
@@ -37,10 +39,11 @@ enum class TWriteFailure { None, NoRoom, CannotWrite };
 TWriteFailure LastWriteFailure();
 
 // Removes what interrupted saves of path left behind: the files named
-// path + ".~tmp" + a process id that WriteFileReplacing writes, when that
-// process no longer runs (a save under way in another program is left alone).
-// Only those names are touched. WriteFileReplacing calls it after each save;
-// the stores call it when they load a data file.
+// path + ".~tmp" + a process id that WriteFileReplacing writes, when no save
+// under way can own them: that process no longer runs, or the process that
+// has its id now started after the file was last written (process ids come
+// back). Only those names are touched. WriteFileReplacing calls it after each
+// save.
 void RemoveStaleTemporaries(const std::string& path);
 
 // The temporary name WriteFileReplacing uses for path in process pid, and
@@ -92,9 +95,14 @@ inline constexpr unsigned long kFolderLockTimeoutMs = 3000;
 // The lock of one data folder, shared by every process that saves there: held
 // around each read-merge-write of a shared file and while ids are issued, so
 // two programs never merge onto the same old text. It is re-entrant on one
-// thread. A holder that was killed frees it at once; one that hangs is waited
-// for at most timeoutMs, after which Held() is false and the caller decides
-// (it may still save, or try again later).
+// thread. It is a lock on the file kFolderLockFileName in the folder itself
+// (so every spelling of the folder, and every machine that shares it, meets
+// the same lock) beside a named mutex of this machine (which hands the lock
+// on at once). The system frees both when a holder ends, however it ends: no
+// process id is trusted. One that hangs is waited for at most timeoutMs,
+// after which Held() is false and the caller decides (it may still save, or
+// try again later). Where no lock file can be made (the folder is missing or
+// cannot be written) the mutex alone holds.
 class TFolderLock {
  public:
   explicit TFolderLock(const std::string& folder, unsigned long timeoutMs = kFolderLockTimeoutMs);
@@ -108,6 +116,9 @@ class TFolderLock {
   std::string name_;
   bool held_ = false;
 };
+
+inline constexpr char kFolderLockFileName[] = "quorvane.lock";
+std::string FolderLockFile(const std::string& folder);
 
 // The name every process gives the lock of a folder: the same for every
 // spelling of it (case, a trailing "\" or "/").

@@ -71,18 +71,18 @@ bool WriteTemporary(const std::string& path, const std::string& data, std::strin
 }
 
 bool ReplaceWithTemporary(const std::string& temporary, const std::string& path) {
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    std::remove(temporary.c_str());
-    return WriteFailed(error);
-  }
-  RemoveStaleTemporaries(path);
-  return true;
+  return std::rename(temporary.c_str(), path.c_str()) == 0 || WriteFailed(errno);
 }
 
 bool WriteFileReplacing(const std::string& path, const std::string& data) {
   std::string temp;
-  return WriteTemporary(path, data, temp) && ReplaceWithTemporary(temp, path);
+  if (!WriteTemporary(path, data, temp)) return false;
+  if (!ReplaceWithTemporary(temp, path)) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  RemoveStaleTemporaries(path);
+  return true;
 }
 
 void RemoveStaleTemporaries(const std::string& path) {

@@ -44,4 +44,8 @@ std::string FolderLockName(const std::string& folder) {
   return std::string("quorvane.folderlock.") + hex;
 }
 
+std::string FolderLockFile(const std::string& folder) {
+  return sjis::ExcludeTrailingPathDelimiter(folder) + "\\" + kFolderLockFileName;
+}
+
 }  // namespace fileio

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -145,30 +147,42 @@ bool ReplaceWithTemporary(const std::string& temporary, const std::string& path)
   const DWORD start = GetTickCount();
   while (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
-    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || GetTickCount() - start > kReplaceWaitMs) {
-      DeleteFileA(temporary.c_str());
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || GetTickCount() - start > kReplaceWaitMs)
       return WriteFailed(error);
-    }
     Sleep(5);
   }
-  RemoveStaleTemporaries(path);
   return true;
 }
 
 bool WriteFileReplacing(const std::string& path, const std::string& data) {
   std::string temp;
-  return WriteTemporary(path, data, temp) && ReplaceWithTemporary(temp, path);
+  if (!WriteTemporary(path, data, temp)) return false;
+  if (!ReplaceWithTemporary(temp, path)) {
+    DeleteFileA(temp.c_str());
+    return false;
+  }
+  RemoveStaleTemporaries(path);
+  return true;
 }
 
 namespace {
 
-bool ProcessRuns(DWORD pid) {
+// Whether process pid may own a file last written at writeTime: it runs and
+// was started before then. File times may be coarse (two seconds on some
+// file systems), so a process started within that of the write may own it.
+bool MayOwn(DWORD pid, const FILETIME& writeTime) {
   if (pid == GetCurrentProcessId()) return true;
-  HANDLE p = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  HANDLE p = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
   if (!p) return GetLastError() == ERROR_ACCESS_DENIED;  // there, but not ours to open
-  const bool runs = WaitForSingleObject(p, 0) == WAIT_TIMEOUT;
+  bool owns = WaitForSingleObject(p, 0) == WAIT_TIMEOUT;
+  FILETIME created, exited, kernel, user;
+  if (owns && GetProcessTimes(p, &created, &exited, &kernel, &user)) {
+    auto ticks = [](const FILETIME& t) { return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    constexpr unsigned long long kCoarse = 2ull * 10000000ull;
+    owns = ticks(created) <= ticks(writeTime) + kCoarse;
+  }
   CloseHandle(p);
-  return runs;
+  return owns;
 }
 
 }  // namespace
@@ -181,7 +195,8 @@ void RemoveStaleTemporaries(const std::string& path) {
     if (core::IsDirectory(fd)) return;
     const std::string full = folder + fd.cFileName;
     // The pattern also matches short names: only the project's own long names count.
-    if (IsTemporaryNameOf(full, path, pid) && !ProcessRuns(static_cast<DWORD>(pid))) stale.push_back(full);
+    if (IsTemporaryNameOf(full, path, pid) && !MayOwn(static_cast<DWORD>(pid), fd.ftLastWriteTime))
+      stale.push_back(full);
   });
   for (const std::string& file : stale) DeleteFileA(file.c_str());
 }
@@ -254,17 +269,94 @@ bool TFolderWatch::Changed() {
 
 namespace fileio {
 
+namespace {
+
+// The lock file of each folder this process holds, by lock name: a thread
+// that takes the lock again (it is re-entrant) finds the file already held.
+struct THeldFile {
+  HANDLE File = INVALID_HANDLE_VALUE;
+  int Depth = 0;
+};
+std::mutex heldGuard;
+std::map<std::string, THeldFile> heldFiles;
+
+// A byte far past the end of the (empty) lock file: locking it keeps no one
+// from reading or copying the file, as a copy of the whole data folder does.
+constexpr DWORD kLockOffsetHigh = 0x40000000;
+
+enum class TFileLock { Taken, Busy, NoFile };
+
+TFileLock TryLockFile(const std::string& path, HANDLE& out) {
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+  if (f == INVALID_HANDLE_VALUE) {
+    const DWORD e = GetLastError();
+    return e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION ? TFileLock::Busy : TFileLock::NoFile;
+  }
+  OVERLAPPED at = {};
+  at.OffsetHigh = kLockOffsetHigh;
+  if (LockFileEx(f, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    out = f;
+    return TFileLock::Taken;
+  }
+  const DWORD e = GetLastError();
+  CloseHandle(f);
+  return e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING ? TFileLock::Busy : TFileLock::NoFile;
+}
+
+}  // namespace
+
 TFolderLock::TFolderLock(const std::string& folder, unsigned long timeoutMs) : name_(FolderLockName(folder)) {
+  const DWORD start = GetTickCount();
   handle_ = CreateMutexA(nullptr, FALSE, name_.c_str());
   if (!handle_) return;
-  // An abandoned lock belonged to a program that was killed: its save was a
-  // replace of a whole file, so what it left is whole and the lock is ours.
+  // An abandoned mutex belonged to a program that was killed: a save it left
+  // half done is ended from its journal by the next one that saves.
   const DWORD r = WaitForSingleObject(static_cast<HANDLE>(handle_), timeoutMs);
-  held_ = r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;
+  if (r != WAIT_OBJECT_0 && r != WAIT_ABANDONED) return;
+  {
+    std::lock_guard<std::mutex> hold(heldGuard);
+    THeldFile& held = heldFiles[name_];
+    if (held.Depth > 0) {
+      ++held.Depth;
+      held_ = true;
+      return;
+    }
+  }
+  // The mutex keeps out the programs of this machine that spell the folder
+  // alike; the lock file in the folder every other spelling and machine. The
+  // system frees a file lock when its holder ends, however it ends.
+  const std::string path = FolderLockFile(folder);
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (;;) {
+    const TFileLock got = TryLockFile(path, file);
+    if (got == TFileLock::Taken) break;
+    // No file can be made (the folder is missing, or not ours to write): the
+    // mutex alone holds, as it did before the folder had a lock file.
+    if (got == TFileLock::NoFile) break;
+    if (timeoutMs != INFINITE && GetTickCount() - start >= timeoutMs) {
+      ReleaseMutex(static_cast<HANDLE>(handle_));
+      return;
+    }
+    Sleep(2);
+  }
+  std::lock_guard<std::mutex> hold(heldGuard);
+  THeldFile& held = heldFiles[name_];
+  held.File = file;
+  held.Depth = 1;
+  held_ = true;
 }
 
 TFolderLock::~TFolderLock() {
   if (!handle_) return;
+  if (held_) {
+    std::lock_guard<std::mutex> hold(heldGuard);
+    auto it = heldFiles.find(name_);
+    if (it != heldFiles.end() && --it->second.Depth <= 0) {
+      if (it->second.File != INVALID_HANDLE_VALUE) CloseHandle(it->second.File);  // frees the file's lock
+      heldFiles.erase(it);
+    }
+  }
   if (held_) ReleaseMutex(static_cast<HANDLE>(handle_));
   CloseHandle(static_cast<HANDLE>(handle_));
 }

@@ -247,6 +247,11 @@ class TKeyWordManager {
   // file is gone leaves the cache. True when anything changed. Cheap when
   // nothing did (a look at a change notification). Never raises.
   bool Refresh();
+  // The keywords whose changes in this store a save or a refresh let go
+  // because another program removed them, or their group, meanwhile (a
+  // removal stands over any change); taking them forgets them.
+  std::vector<std::string> TakeLostEdits();
+  bool LostEditsPending() const { return !lostEdits_.empty(); }
   void LoadIDList();
   bool IdListLoaded() const { return idListLoaded_; }
   const TStringList& IdList() const { return idList_; }
@@ -256,11 +261,22 @@ class TKeyWordManager {
   std::string EncodeKeyWordIDs(const std::string& text);
   std::string DecodeKeyWordIDs(const std::string& stored);
   // Updates (or, with an empty new path, removes) the identifier entries of a
-  // path and of every path below it.
+  // path and of every path below it. Until the next save the rename also
+  // holds for entries of the old path that other programs add meanwhile (a
+  // setting that names the keyword by its identifier follows it).
   void RenameKeyWordID(const std::string& oldPath, const std::string& newPath);
   // Mode 0 by name (locale order, ignoring case), mode 1 by Type, larger first.
   void SortFolder(const std::string& groupPath, int mode);
   void ClearCache();
+
+  // The path of the file the cached group was read from or last written to;
+  // the path itself for a group not cached; none for a group made here.
+  std::optional<std::string> GroupOnDisk(const std::string& groupPath);
+  // The path the keyword has in the files as this store last read or wrote
+  // them (before its unsaved renames and moves): an item of a file by its
+  // origin, one made here by its name in its group's file; none when its
+  // group has no file yet.
+  std::optional<std::string> PathOnDisk(const std::string& path);
 
   // The item data of a path; with tag, its stored name is left under the key
   // "Keyword". nullptr when not found (read errors included).
@@ -321,6 +337,7 @@ class TKeyWordManager {
     std::string IdListBuilt;
     TStringList DeleteList;
     std::vector<std::pair<std::string, TStringList>> Data;  // keyword path, data lines
+    size_t IdRenames = 0;
   };
   TUndoMark MarkForUndo(const std::vector<std::string>& paths);
   void UndoToMark(const TUndoMark& mark);
@@ -382,6 +399,8 @@ class TKeyWordManager {
   // Whether a save would have anything to write (or delete).
   bool HasUnsavedChanges() const;
   void Retire(std::unique_ptr<TStringIni> data);
+  // Notes the entry of the group when this store changed it (or made it).
+  void NoteLostEdit(const std::string& groupPath, const TKeyWordEntry& e);
   void RetireGroup(CachedGroup& group);
   // Drops the bases nothing refers to any more.
   void PruneBases();
@@ -399,8 +418,16 @@ class TKeyWordManager {
   void RenameGroupTree(const std::string& oldPath, const std::string& newPath);
   // The entry of a path: the group list and the index in it; false when absent.
   bool FindEntry(const std::string& path, TKeyWordGroupList*& list, int& index);
+  // Before the first read of the folder: a save another program left cut off
+  // is ended (and what it left behind removed) before any file is read.
+  void OpenFolder();
+  // Holding the folder's lock: ends a cut save, removes leftover temporaries.
+  // False when a cut save could not be ended now (its files are in flux).
+  bool EndCutSave();
+  std::string JournalFile() const;
 
   std::string itemsFolder_;
+  bool opened_ = false;
   std::string mainFolder_;
   IIconPathHook* iconHook_ = nullptr;
   bool idListLoaded_ = false;
@@ -409,6 +436,9 @@ class TKeyWordManager {
   // IDList.txt as last read or written.
   FileBase idListBase_;
   std::string idListBuilt_;  // what this store would write for what it read
+  // The identifier renames (old path, new path; none: removed) since the last
+  // save, in order, for entries other programs add meanwhile.
+  std::vector<std::pair<std::string, std::string>> idRenames_;
   std::vector<CachedGroup> cache_;
   TStringList deleteList_;
   // The group files as last read or written, by upper-case group path.
@@ -427,6 +457,7 @@ class TKeyWordManager {
   // it gone since.
   bool folderSeen_ = false, folderWasGone_ = false;
   std::string cycle_;
+  std::vector<std::string> lostEdits_;
   // How deep icons are being taken from groups' index-0 items right now.
   int iconDepth_ = 0;
 };

@@ -69,6 +69,7 @@ void TKeyWordManager::MoveToFolder(std::string itemsFolder) {
   if (watch_) watch_ = std::make_unique<fileio::TFolderWatch>(itemsFolder_);
   lookAgain_ = true;
   folderSeen_ = fileio::DirectoryExists(itemsFolder_);
+  opened_ = false;
 }
 
 TKeyWordManager::~TKeyWordManager() {
@@ -169,6 +170,7 @@ std::string TKeyWordManager::DecodeKeyWordIDs(const std::string& stored) {
 void TKeyWordManager::RenameKeyWordID(const std::string& oldPath, const std::string& newPath) {
   EnsureIdList();
   if (oldPath.empty()) return;
+  idRenames_.emplace_back(oldPath, newPath);
   for (int i = 0; i < idList_.Count();) {
     std::string& line = idList_[i];
     // Identifiers hold no "=", so the path is everything after the first one.
@@ -210,6 +212,29 @@ void TKeyWordManager::ClearCache() {
   cache_.clear();
   bases_.clear();
   retired_.clear();
+}
+
+std::optional<std::string> TKeyWordManager::GroupOnDisk(const std::string& groupPath) {
+  if (groupPath.empty()) return groupPath;
+  for (const CachedGroup& g : cache_)
+    if (sjis::EqualsIgnoreCase(g.Path, groupPath)) return g.Origin;
+  return groupPath;
+}
+
+std::optional<std::string> TKeyWordManager::PathOnDisk(const std::string& path) {
+  const size_t slash = sjis::FindLastChar(path, '/');
+  const std::string group = slash == sjis::npos ? std::string() : path.substr(0, slash);
+  std::string name = slash == sjis::npos ? path : path.substr(slash + 1);
+  TKeyWordGroupList* list = nullptr;
+  int index = -1;
+  if (FindEntry(path, list, index)) {
+    const TKeyWordEntry& e = list->Items[static_cast<size_t>(index)];
+    if (e.Origin) return e.Origin->Group.empty() ? e.Origin->Name : e.Origin->Group + "/" + e.Origin->Name;
+    name = e.Name;
+  }
+  const std::optional<std::string> folder = GroupOnDisk(group);
+  if (!folder) return std::nullopt;
+  return folder->empty() ? name : *folder + "/" + name;
 }
 
 bool TKeyWordManager::FindEntry(const std::string& path, TKeyWordGroupList*& list, int& index) {
@@ -397,7 +422,8 @@ void TKeyWordManager::ExpandIconDir(std::string& path) const {
 }
 
 TKeyWordManager::TUndoMark TKeyWordManager::MarkForUndo(const std::vector<std::string>& paths) {
-  TUndoMark mark{idListLoaded_, idList_, lastId_, idListBase_.Raw, idListBase_.Stamp, idListBuilt_, deleteList_, {}};
+  TUndoMark mark{idListLoaded_, idList_, lastId_, idListBase_.Raw, idListBase_.Stamp, idListBuilt_, deleteList_, {},
+                 idRenames_.size()};
   for (const std::string& path : paths)
     if (TStringIni* data = FindItemData(path, false)) mark.Data.emplace_back(path, data->Lines);
   return mark;
@@ -410,6 +436,7 @@ void TKeyWordManager::UndoToMark(const TUndoMark& mark) {
   idListBase_ = FileBase{mark.IdListBaseRaw, mark.IdListBaseStamp};
   idListBuilt_ = mark.IdListBuilt;
   deleteList_ = mark.DeleteList;
+  if (idRenames_.size() > mark.IdRenames) idRenames_.resize(mark.IdRenames);
   for (const auto& [path, lines] : mark.Data)
     if (TStringIni* data = FindItemData(path, false)) data->Lines = lines;
 }

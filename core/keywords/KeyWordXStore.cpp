@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
+#include "core/files/FileCommit.h"
 #include "core/files/FileIO.h"
+#include "core/files/ForEachFile.h"
 #include "core/log/Debug_Unit.h"
 #include "core/system/AppFlags.h"
 #include "core/system/ScopeGuard.h"
@@ -47,37 +50,28 @@ int Depth(const std::string& groupPath) {
   return groupPath.empty() ? 0 : 1 + static_cast<int>(std::count(groupPath.begin(), groupPath.end(), '/'));
 }
 
-// One file that a save replaces: what it gets, what it held (none: no file).
-struct TFileWrite {
-  std::string Path;
-  const std::string* Text;
-  const std::string* Old;
-  std::string Temporary;
-};
+// The path after a rename of old to renamed (none: removed) when the rename
+// takes it along: it is old or lies below it.
+std::optional<std::string> AfterRename(const std::string& path, const std::string& old, const std::string& renamed) {
+  if (!sjis::EqualsIgnoreCase(path, old) && !sjis::StartsWithIgnoreCase(path, old + "/")) return path;
+  if (renamed.empty()) return std::nullopt;
+  return renamed + path.substr(old.size());
+}
 
-// Writes every file beside its place first, then puts them in place one by
-// one; a file that cannot be put in place undoes the ones before it. Raises
-// with nothing changed.
-void WriteAllOrNothing(std::vector<TFileWrite>& writes) {
-  auto discard = [&](size_t from) {
-    for (size_t k = from; k < writes.size(); ++k)
-      if (!writes[k].Temporary.empty()) fileio::DeleteFileAt(writes[k].Temporary);
-  };
-  for (size_t k = 0; k < writes.size(); ++k)
-    if (!fileio::WriteTemporary(writes[k].Path, *writes[k].Text, writes[k].Temporary)) {
-      discard(0);
-      throw WriteError(writes[k].Path, fileio::LastWriteFailure());
-    }
-  for (size_t k = 0; k < writes.size(); ++k) {
-    if (fileio::ReplaceWithTemporary(writes[k].Temporary, writes[k].Path)) continue;
-    const fileio::TWriteFailure why = fileio::LastWriteFailure();
-    for (size_t back = k; back-- > 0;) {
-      const TFileWrite& done = writes[back];
-      const bool undone = done.Old ? fileio::WriteFileReplacing(done.Path, *done.Old) : fileio::DeleteFileAt(done.Path);
-      if (!undone) DebugOut().Write("TKeyWordManager.Save: could not undo ").Write(done.Path).WriteLn();
-    }
-    discard(k + 1);
-    throw WriteError(writes[k].Path, why);
+// Identifier entries that other programs added since base (mine has not
+// seen them) follow this store's renames since its last save: a setting that
+// names a keyword by its identifier goes on naming it.
+void FollowRenames(TStringList& entries, const TStringList& base, const TStringList& mine,
+                   const std::vector<std::pair<std::string, std::string>>& renames) {
+  if (renames.empty()) return;
+  for (int i = entries.Count() - 1; i >= 0; --i) {
+    const std::string key = entries.Name(i);
+    if (base.IndexOfName(key) >= 0 || mine.IndexOfName(key) >= 0) continue;
+    std::optional<std::string> path = entries.ValueFromIndex(i);
+    for (const auto& [old, renamed] : renames)
+      if (path) path = AfterRename(*path, old, renamed);
+    if (!path) entries.Delete(i);
+    else if (*path != entries.ValueFromIndex(i)) entries[i] = key + "=" + *path;
   }
 }
 
@@ -236,6 +230,15 @@ void TKeyWordManager::Retire(std::unique_ptr<TStringIni> data) {
   if (data) retired_.push_back(std::move(data));
 }
 
+void TKeyWordManager::NoteLostEdit(const std::string& groupPath, const TKeyWordEntry& e) {
+  if (!e.Data) return;  // never written: nothing of the user's
+  const bool edited =
+      !e.Origin || e.Placed || e.Name != e.Origin->Name || kwfile::DataHash(e.Data->Lines) != e.Origin->Data;
+  if (edited) lostEdits_.push_back(groupPath.empty() ? e.Name : groupPath + "/" + e.Name);
+}
+
+std::vector<std::string> TKeyWordManager::TakeLostEdits() { return std::exchange(lostEdits_, {}); }
+
 void TKeyWordManager::RetireGroup(CachedGroup& group) {
   for (TKeyWordEntry& e : group.List->Items) Retire(std::move(e.Data));
   group.List->Items.clear();
@@ -251,9 +254,9 @@ TKeyWordGroupList* TKeyWordManager::GetFolderList(const std::string& groupPath) 
   folderSeen_ = true;
   DebugOut().Write("TKeyWordManager.LoadingFile... " + fileName).WriteLn();
   if (!watch_) watch_ = std::make_unique<fileio::TFolderWatch>(itemsFolder_);
+  OpenFolder();
   GroupBase base;
   base.Stamp = fileio::FileStampOf(fileName);
-  fileio::RemoveStaleTemporaries(fileName);
   std::string raw;
   if (!fileio::ReadWholeFile(fileName, raw)) throw ReadError(fileName);
   base.Text = std::make_shared<kwfile::TGroupText>(std::move(raw));
@@ -334,7 +337,10 @@ void TKeyWordManager::TakeItems(CachedGroup& group, std::vector<kwmerge::TMerged
     next.push_back(std::move(e));
   }
   for (size_t i = 0; i < list.Items.size(); ++i)
-    if (!taken[i]) Retire(std::move(list.Items[i].Data));
+    if (!taken[i]) {
+      NoteLostEdit(group.Path, list.Items[i]);
+      Retire(std::move(list.Items[i].Data));
+    }
   list.Items = std::move(next);
 }
 
@@ -395,7 +401,7 @@ void TKeyWordManager::SaveHolding(bool held) {
 
 bool TKeyWordManager::HasUnsavedChanges() const {
   if (!deleteList_.Empty()) return true;
-  if (idListLoaded_ && kwfile::BuildIdListText(lastId_, idList_) != idListBuilt_) return true;
+  if (idListLoaded_ && (kwfile::BuildIdListText(lastId_, idList_) != idListBuilt_ || !idRenames_.empty())) return true;
   return !std::all_of(cache_.begin(), cache_.end(),
                       [&](const CachedGroup& g) { return Unchanged(g, kwmerge::DataHashes(*g.List)); });
 }
@@ -422,6 +428,7 @@ void TKeyWordManager::Save() {
     return fail(EKeyWordStoreError("フォルダ:" + DataFolder() + "は他のプログラムが保存中です。", EStoreFailure::Busy));
   // Looked at again under the hold: it may have gone while the lock was awaited.
   if (FolderMissing()) return fail(missing());
+  if (!EndCutSave()) throw WriteError(JournalFile(), fileio::LastWriteFailure());
   TSpareRoom spare(spareTexts_);
   StoreFiles files(*this, &spare);
   static const kwfile::TGroupText none;
@@ -464,7 +471,7 @@ void TKeyWordManager::Save() {
   IdListPlan ids;
   const std::string idFile = itemsFolder_ + kIdListName;
   std::optional<std::string> idNow;
-  if (idListLoaded_ && kwfile::BuildIdListText(lastId_, idList_) != idListBuilt_) {
+  if (idListLoaded_ && (kwfile::BuildIdListText(lastId_, idList_) != idListBuilt_ || !idRenames_.empty())) {
     ids.Merged = true;
     idNow = ReadIfThere(idFile);
     if (idNow.value_or(std::string()) == idListBase_.Raw) {
@@ -476,13 +483,14 @@ void TKeyWordManager::Save() {
       kwfile::ParseIdListText(idNow.value_or(std::string()), theirsLast, theirs);
       kwfile::ParseIdListText(idListBase_.Raw, baseLast, base);
       ids.Entries = kwmerge::MergeIdList(theirs, base, idList_, theirsLast, lastId_, ids.LastId);
+      FollowRenames(ids.Entries, base, idList_, idRenames_);
     }
     ids.Text = kwfile::BuildIdListText(ids.LastId, ids.Entries);
   }
 
   // Deeper groups first, IDList.txt last: a save cut off half-way by the
   // system leaves at worst a file that nothing points at yet.
-  std::vector<TFileWrite> writes;
+  std::vector<fileio::TCommitFile> writes;
   std::vector<size_t> order;
   for (const GroupPlan& plan : plans)
     if (plan.State == GroupPlan::Merged && plan.Write && live[plan.Cache]) order.push_back(plan.Cache);
@@ -490,16 +498,18 @@ void TKeyWordManager::Save() {
                    [&](size_t a, size_t b) { return Depth(cache_[a].Path) > Depth(cache_[b].Path); });
   for (size_t c : order) {
     const kwfile::TGroupText* old = files.Now(cache_[c].Path);
-    writes.push_back(TFileWrite{GroupFile(cache_[c].Path), &plans[c].Text->Text(), old ? &old->Text() : nullptr, {}});
+    writes.push_back(
+        fileio::TCommitFile{GroupFile(cache_[c].Path), &plans[c].Text->Text(), old ? &old->Text() : nullptr, {}});
   }
   if (ids.Merged && ids.Text != idNow)
-    writes.push_back(TFileWrite{idFile, &ids.Text, idNow ? &*idNow : nullptr, {}});
-  WriteAllOrNothing(writes);
-  for (const std::string& path : deleteList_) {
-    if (CachedList(path)) continue;
-    std::string fileName = GroupFile(path);
-    if (fileio::FileExists(fileName)) fileio::DeleteFileAt(fileName);
-  }
+    writes.push_back(fileio::TCommitFile{idFile, &ids.Text, idNow ? &*idNow : nullptr, {}});
+  // The files of groups gone or moved go in the same commit, after the files
+  // that no longer point at them.
+  for (const std::string& path : deleteList_)
+    if (!CachedList(path) && fileio::FileExists(GroupFile(path)))
+      writes.push_back(fileio::TCommitFile{GroupFile(path), nullptr, nullptr, {}});
+  const std::string failed = fileio::CommitFiles(JournalFile(), writes);
+  if (!failed.empty()) throw WriteError(failed, fileio::LastWriteFailure());
 
   // What was written (or merged) is now what this store holds.
   for (GroupPlan& plan : plans) {
@@ -513,6 +523,7 @@ void TKeyWordManager::Save() {
   }
   for (size_t c = plans.size(); c-- > 0;)
     if (plans[c].State == GroupPlan::Gone) {
+      for (const TKeyWordEntry& e : cache_[c].List->Items) NoteLostEdit(cache_[c].Path, e);
       RetireGroup(cache_[c]);
       cache_.erase(cache_.begin() + static_cast<std::ptrdiff_t>(c));
     }
@@ -531,8 +542,58 @@ void TKeyWordManager::Save() {
     idListBase_ = FileBase{ids.Text, fileio::FileStampOf(idFile)};
     idListBuilt_ = std::move(ids.Text);
   }
+  idRenames_.clear();
   PruneBases();
   folderSeen_ = folderSeen_ || fileio::DirectoryExists(itemsFolder_);
+}
+
+std::string TKeyWordManager::JournalFile() const { return itemsFolder_ + fileio::kCommitJournalName; }
+
+namespace {
+
+// Whether name is a temporary of one of the store's own files beside it.
+bool IsStoreTemporary(const std::string& name) {
+  const size_t mark = name.rfind(".~tmp");
+  if (mark == std::string::npos) return false;
+  unsigned long pid = 0;
+  const std::string file = name.substr(0, mark);
+  if (!fileio::IsTemporaryNameOf(name, file, pid)) return false;
+  return (sjis::StartsWithChar(file, '%') && sjis::EndsWithIgnoreCase(file, ".vane")) ||
+         sjis::EqualsIgnoreCase(file, kIdListName) || sjis::EqualsIgnoreCase(file, fileio::kCommitJournalName);
+}
+
+}  // namespace
+
+bool TKeyWordManager::EndCutSave() {
+  const fileio::TCutCommit cut = fileio::FinishCutCommit(JournalFile());
+  if (cut == fileio::TCutCommit::Left) return false;
+  // Every save of these files writes its temporaries holding the lock, and
+  // ends before it lets the lock go: what is left now belongs to no save.
+  std::vector<std::string> stale;
+  core::ForEachFile(itemsFolder_ + "*.~tmp*", [&](const WIN32_FIND_DATAA& fd) {
+    if (!core::IsDirectory(fd) && IsStoreTemporary(fd.cFileName)) stale.push_back(itemsFolder_ + fd.cFileName);
+  });
+  for (const std::string& file : stale)
+    if (fileio::DeleteFileAt(file)) DebugOut().Write("TKeyWordManager: removed a leftover ").Write(file).WriteLn();
+  if (cut != fileio::TCutCommit::None) lookAgain_ = true;  // the files changed under what was read
+  return true;
+}
+
+void TKeyWordManager::OpenFolder() {
+  if (opened_) return;
+  opened_ = true;
+  bool leftovers = fileio::FileExists(JournalFile());
+  if (!leftovers)
+    core::ForEachFile(itemsFolder_ + "*.~tmp*", [&](const WIN32_FIND_DATAA& fd) {
+      leftovers = leftovers || (!core::IsDirectory(fd) && IsStoreTemporary(fd.cFileName));
+    });
+  if (!leftovers) return;
+  // A save under way holds the lock and ends soon; one cut off holds nothing.
+  fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
+  if (!lock.Held() || !EndCutSave()) {
+    DebugOut().Write("TKeyWordManager: a cut save could not be ended yet in ").Write(itemsFolder_).WriteLn();
+    opened_ = false;
+  }
 }
 
 bool TKeyWordManager::Refresh() {
@@ -547,6 +608,15 @@ bool TKeyWordManager::Refresh() {
   // A folder made again is another folder: its changes show on a new watch.
   if (folderWasGone_ && watch_) watch_ = std::make_unique<fileio::TFolderWatch>(itemsFolder_);
   folderWasGone_ = lookAgain_ = false;
+  // A journal: another program is putting a save in place, or was cut off
+  // while it did. Its files are read once it is ended, whole.
+  if (fileio::FileExists(JournalFile())) {
+    fileio::TFolderLock lock(DataFolder(), 0);
+    if (!lock.Held() || !EndCutSave()) {
+      lookAgain_ = true;
+      return false;
+    }
+  }
   StoreFiles files(*this);
   static const kwfile::TGroupText none;
   struct TTaken {
@@ -588,7 +658,10 @@ bool TKeyWordManager::Refresh() {
   bool changed = false;
   for (TTaken& t : taken) {
     if (t.State == TTaken::Merged) TakeItems(cache_[t.Cache], t.Items, nullptr);
-    if (t.State == TTaken::Gone) RetireGroup(cache_[t.Cache]);
+    if (t.State == TTaken::Gone) {
+      for (const TKeyWordEntry& e : cache_[t.Cache].List->Items) NoteLostEdit(cache_[t.Cache].Path, e);
+      RetireGroup(cache_[t.Cache]);
+    }
     changed = changed || t.State != TTaken::Touched;
     bases_[PathKey(t.Origin)] = std::move(t.Base);
   }
@@ -607,9 +680,9 @@ void TKeyWordManager::LoadIDList() {
   idList_.Clear();
   lastId_ = -1;
   const std::string fileName = itemsFolder_ + kIdListName;
+  OpenFolder();
   idListBase_ = FileBase{};
   idListBase_.Stamp = fileio::FileStampOf(fileName);
-  fileio::RemoveStaleTemporaries(fileName);
   if (fileio::ReadWholeFile(fileName, idListBase_.Raw)) kwfile::ParseIdListText(idListBase_.Raw, lastId_, idList_);
   idListBuilt_ = kwfile::BuildIdListText(lastId_, idList_);
   idListLoaded_ = true;
@@ -632,7 +705,9 @@ bool TKeyWordManager::RefreshIdList(bool force) {
     kwfile::ParseIdListText(raw, theirsLast, theirs);
     kwfile::ParseIdListText(idListBase_.Raw, baseLast, base);
     int last = lastId_;
-    idList_ = kwmerge::MergeIdList(theirs, base, idList_, theirsLast, lastId_, last);
+    const TStringList mine = idList_;
+    idList_ = kwmerge::MergeIdList(theirs, base, mine, theirsLast, lastId_, last);
+    FollowRenames(idList_, base, mine, idRenames_);
     lastId_ = last;
     idListBuilt_ = kwfile::BuildIdListText(theirsLast, theirs);
   }
@@ -651,7 +726,7 @@ int TKeyWordManager::KeyWordID(const std::string& path) {
   if (FolderMissing()) return -1;
   fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
   // Read whatever the stamp says: a save within one tick of the clock looks unchanged.
-  if (!lock.Held() || !RefreshIdList(true)) return -1;
+  if (!lock.Held() || !EndCutSave() || !RefreshIdList(true)) return -1;
   if ((id = FindKeyWordID(path, idList_)) >= 0) return id;
   int fileLast;
   TStringList entries;

@@ -65,6 +65,20 @@ class TRemoteTree {
     return at;
   }
   HTREEITEM Selected() { return Next(TVGN_CARET, nullptr); }
+  // The texts of a group's nodes (the top level for ""), in the tree's order;
+  // none when the group has no node.
+  std::vector<std::string> Children(const std::string& group) {
+    HTREEITEM item = Next(TVGN_ROOT, nullptr);
+    if (!group.empty()) {
+      HTREEITEM node = Find(group);
+      if (!node) return {};
+      SendMessageA(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(node));
+      item = Next(TVGN_CHILD, node);
+    }
+    std::vector<std::string> texts;
+    for (; item; item = Next(TVGN_NEXT, item)) texts.push_back(Text(item));
+    return texts;
+  }
   // Shown greyed, as a cut node.
   bool Cut(HTREEITEM item) const {
     return SendMessageA(tree_, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_CUT) != 0;
@@ -238,6 +252,18 @@ class EditorDataSafety : public LauncherJourney {
     Settle(window);
     ASSERT_TRUE(ClickUntil(FindChild(window, "OK"), {10, 10}, [&] { return Ended(settings, 0); }))
         << Describe(GetForegroundWindow());
+  }
+  // A click on the manager's panel brings it to the front, as a person does
+  // (after a save the program's own hidden window is in front).
+  static void BringToFront(HWND manager) {
+    HWND panel = FindChild(manager, "場所");
+    ASSERT_TRUE(panel);
+    for (int click = 0; click < 3 && GetForegroundWindow() != manager; ++click) {
+      ClickOn(panel);
+      WaitFor([&] { return GetForegroundWindow() == manager; }, 2000);
+    }
+    ASSERT_EQ(GetForegroundWindow(), manager) << Describe(GetForegroundWindow());
+    Settle(manager);
   }
   static HWND Tree(HWND manager) { return FindWindowExA(manager, nullptr, "SysTreeView32", nullptr); }
   // The keys pressed until done() holds, three times at most: under Wine the

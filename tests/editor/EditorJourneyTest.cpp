@@ -22,14 +22,7 @@ class EditorJourney : public LauncherJourney {
     Settings("");
   }
   // The editor's window of that caption, once it is shown and in front.
-  HWND EditorWindow(const char* caption) {
-    HWND w = nullptr;
-    WaitFor([&] {
-      w = FindWindowA(nullptr, caption);
-      return w && IsWindowVisible(w) && GetForegroundWindow() == w;
-    });
-    return w;
-  }
+  HWND EditorWindow(const char* caption) { return FrontWindow(caption); }
   // Lets the editor's window take what was typed before the next key.
   static void Settle(HWND w) { WaitUntilHandled(w); }
   void TypeInto(HWND w, const std::string& script) { realinput::TypeHeld(script, [w] { Settle(w); }); }
@@ -336,6 +329,133 @@ TEST_F(EditorJourney, TheFirstRunsEndTellsTheStartedLauncherToTakeTheFocus) {
   EXPECT_LT(at, log.rfind("SendIngMessage : FocusToMain"));
   window = FindWindowA("TZMRTMain", "quorvanemain");
   EXPECT_TRUE(window);
+}
+
+// The page shown by a window's tab control, read as another program can.
+int ShownTab(HWND tabs) { return static_cast<int>(SendMessageA(tabs, TCM_GETCURSEL, 0, 0)); }
+
+// Whether the focus of the window's thread lies inside the window.
+bool FocusInside(HWND w) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info) && info.hwndFocus && IsChild(w, info.hwndFocus);
+}
+
+// The keyword dialog's pages answer the keys of a property sheet.
+TEST_F(EditorJourney, TheKeywordDialogsPagesComeFromTheKeyboard) {
+  WriteTextFile(user + "\\Items\\%.vane", "memo\tType=0\tCommand=C:\\\\windows\\\\notepad.exe\r\n");
+  WriteTextFile(user + "\\Dialogs.ini", "ShowAdvanced=1\r\n");
+  ASSERT_TRUE(StartEditor("Action=Edit KeyWord=memo"));
+  HWND dialog = EditorWindow("通常コマンド設定");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  HWND tabs = FindWindowExA(dialog, nullptr, "SysTabControl32", nullptr);
+  ASSERT_TRUE(tabs);
+  ASSERT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 3) << "基本, 詳細, 高度な設定";
+  ASSERT_EQ(ShownTab(tabs), 0);
+  const struct {
+    const char* name;
+    std::vector<WORD> keys;
+    int shown;  // 0 基本(&B), 1 詳細(&S), 2 高度な設定(&H)
+  } steps[] = {
+      {"Ctrl+Tab", {VK_CONTROL, VK_TAB}, 1},
+      {"Ctrl+Tab again", {VK_CONTROL, VK_TAB}, 2},
+      {"Ctrl+Tab past the last", {VK_CONTROL, VK_TAB}, 0},
+      {"Ctrl+Shift+Tab before the first", {VK_CONTROL, VK_SHIFT, VK_TAB}, 2},
+      {"Ctrl+PgUp", {VK_CONTROL, VK_PRIOR}, 1},
+      {"Ctrl+PgDn", {VK_CONTROL, VK_NEXT}, 2},
+      {"Alt+B", {VK_MENU, 'B'}, 0},
+      {"Alt+S", {VK_MENU, 'S'}, 1},
+      {"Alt+H", {VK_MENU, 'H'}, 2},
+      {"Alt+S once more", {VK_MENU, 'S'}, 1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    realinput::Chord(step.keys);
+    Settle(dialog);
+    EXPECT_EQ(ShownTab(tabs), step.shown);
+    EXPECT_TRUE(FocusInside(dialog));
+    EXPECT_TRUE(IsWindow(dialog)) << "no key closed the dialog";
+  }
+}
+
+// The settings window has no tabs: the same keys walk its tree of pages.
+TEST_F(EditorJourney, TheSettingsPagesComeFromTheKeyboard) {
+  ASSERT_TRUE(StartEditor("/setting"));
+  HWND settings = EditorWindow("quorvaneの設定");
+  ASSERT_TRUE(settings) << Describe(GetForegroundWindow());
+  HWND tree = FindWindowExA(settings, nullptr, "SysTreeView32", nullptr);
+  for (HWND child = nullptr; !tree && (child = FindWindowExA(settings, child, nullptr, nullptr));)
+    tree = FindWindowExA(child, nullptr, "SysTreeView32", nullptr);
+  ASSERT_TRUE(tree);
+  auto page = [&] { return SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0); };
+  Settle(settings);
+  const LRESULT first = page();
+  ASSERT_TRUE(first);
+  auto press = [&](std::vector<WORD> keys) {
+    realinput::Chord(keys);
+    Settle(settings);
+    return page();
+  };
+  const LRESULT next = press({VK_CONTROL, VK_TAB});
+  EXPECT_NE(next, first) << "Ctrl+Tab shows the next page";
+  EXPECT_EQ(press({VK_CONTROL, VK_SHIFT, VK_TAB}), first) << "Ctrl+Shift+Tab the one before";
+  EXPECT_EQ(press({VK_CONTROL, VK_NEXT}), next) << "Ctrl+PgDn as Ctrl+Tab";
+  EXPECT_EQ(press({VK_CONTROL, VK_PRIOR}), first) << "Ctrl+PgUp as Ctrl+Shift+Tab";
+  EXPECT_TRUE(IsWindowVisible(settings));
+}
+
+// A key the launcher holds as a keyword's global hotkey reaches the hotkey
+// box of the keyword dialog while it has the focus, and does not run.
+TEST_F(EditorJourney, TheHotKeyBoxTakesAKeyTheLauncherHolds) {
+  std::string other;
+  {
+    TKeyWordManager store(user + "\\Items", dir.path());
+    other = Recorder(store, "other");
+    std::unique_ptr<TKeyWordX> memo = store.NewKeyWord("memo", "", 0);
+    memo->SetCommand("C:\\windows\\notepad.exe");
+    store.Save();
+  }
+  WriteTextFile(user + "\\ShortCut.txt", "other\t3\t82\t1\r\n");  // Alt+Ctrl+R, system-wide
+  WriteTextFile(user + "\\Dialogs.ini", "ShowAdvanced=1\r\n");
+  Start();
+  Type("{Esc}");
+  ExpectHidden();
+  realinput::Chord({VK_CONTROL, VK_MENU, 'R'});
+  ASSERT_NE(ArgsOf(other), "(not run)") << "the launcher holds Alt+Ctrl+R";
+  fileio::DeleteFileAt(other);
+
+  ASSERT_TRUE(StartEditor("Action=Edit KeyWord=memo"));
+  HWND dialog = EditorWindow("通常コマンド設定");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  realinput::Chord({VK_MENU, 'H'});
+  Settle(dialog);
+  realinput::Chord({VK_MENU, 'K'});  // the box, by its label's access key
+  Settle(dialog);
+  realinput::Chord({VK_CONTROL, VK_MENU, 'R'});
+  Settle(dialog);
+  EXPECT_TRUE(WaitFor([&] { return HasChildText(dialog, "Alt+Ctrl+R"); }, 5000)) << "the box shows the key: " << ControlTexts(dialog);
+  Sleep(500);
+  EXPECT_FALSE(fileio::FileExists(other)) << "the other keyword ran";
+  EXPECT_EQ(GetForegroundWindow(), dialog) << Describe(GetForegroundWindow());
+  // Out of the box the key is the launcher's again.
+  TypeInto(dialog, "{Esc}");
+  ASSERT_TRUE(WaitFor([&] { return !EditorRuns(); }));
+  realinput::Chord({VK_CONTROL, VK_MENU, 'R'});
+  EXPECT_NE(ArgsOf(other), "(not run)");
+}
+
+// Both programs name themselves in their version blocks, which the tray's
+// tip and the version window read.
+TEST(ProgramVersionBlocks, NameTheProgramAndItsVersion) {
+  const struct {
+    const char* exe;
+    const char* name;
+  } programs[] = {{QV_LAUNCHER_EXE, "quorvane.exe"}, {QV_EDITOR_EXE, "QVEditor.exe"}};
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ(GetVersionInfoString(p.exe, "OriginalFilename"), p.name);
+    EXPECT_EQ(GetVersionInfoString(p.exe, "FileVersion"), "1.0.0.0");
+  }
 }
 
 }  // namespace

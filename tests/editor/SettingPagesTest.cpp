@@ -174,10 +174,10 @@ TEST(SettingPreview, GeometryBySizeIconAndFrame) {
     bool label;
     int labelHeight;
   } cases[] = {
-      {"normal, icon, raised", false, true, 0, 1, 46, 32, 2, 7, 36, 23, 300 - 2 - 36 - 2, true, 22},
-      {"normal, icon, thick", false, true, 1, 2, 46, 32, 2, 7, 36, 23, 300 - 4 - 36 - 2, true, 22},
-      {"normal, no icon, flat", false, false, 2, 1, 46, 0, 0, 23, 0, 23, 300 - 2 - 2, true, 22},
-      {"normal, no icon, none", false, false, 3, 0, 46, 0, 0, 23, 0, 23, 300 - 2, true, 22},
+      {"normal, icon, raised", false, true, 0, 1, 46, 32, 2, 7, 36, 23, 300 - 2 - 36 - 2, true, 21},
+      {"normal, icon, thick", false, true, 1, 2, 46, 32, 2, 7, 36, 23, 300 - 4 - 36 - 2, true, 21},
+      {"normal, no icon, flat", false, false, 2, 1, 46, 0, 0, 23, 0, 23, 300 - 2 - 2, true, 21},
+      {"normal, no icon, none", false, false, 3, 0, 46, 0, 0, 23, 0, 23, 300 - 2, true, 21},
       {"small, icon, raised", true, true, 0, 1, 21, 16, 1, 2, 18, 0, 300 - 2 - 18 - 5, false, 0},
       {"small, no icon, thick", true, false, 1, 2, 21, 0, 0, 10, 0, 0, 300 - 4 - 5, false, 0},
   };
@@ -197,6 +197,13 @@ TEST(SettingPreview, GeometryBySizeIconAndFrame) {
   }
   EXPECT_EQ(PreviewGeometry(true, true, 0, 300, 10).InnerHeight, 16) << "at least 16";
   EXPECT_EQ(PreviewGeometry(false, true, 0, 300, 10).InnerHeight, 36) << "at least 36";
+  // At 144 DPI the icon and its margins are half as large again, as the launcher's.
+  const TPreviewGeometry big = PreviewGeometry(false, true, 0, 300, 10, 144);
+  EXPECT_EQ(big.IconSize, 48);
+  EXPECT_EQ(big.IconLeft, 3);
+  EXPECT_EQ(big.InputLeft, 54);
+  EXPECT_EQ(big.InnerHeight, 54);
+  EXPECT_EQ(PreviewGeometry(true, true, 0, 300, 10, 144).InputLeft, 27);
 }
 
 }  // namespace

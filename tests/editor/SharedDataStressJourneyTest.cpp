@@ -3,6 +3,7 @@
 // the end hold every change exactly once.
 #include "tests/editor/EditorDataSafetyFixture.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -170,10 +171,12 @@ class SharedDataStress : public SharedKeywordFiles {
   }
   // The filer's path typed as a person types it: a keyword's name, which the
   // window stores as a reference to it (an identifier issued there).
-  void TypeFilerPath(size_t keyword) {
+  // With path, the keyword is typed by that path (the name the files still
+  // give it while the manager has renamed it without saving).
+  void TypeFilerPath(size_t keyword, const std::string& path = std::string()) {
     Quiet();
     Keys(settings_, {VK_MENU, 'N'});  // ファイラーのパス(&N)
-    TypeInFocus(settings_, PathOf(keyword));
+    TypeInFocus(settings_, path.empty() ? PathOf(keyword) : path);
     filer_ = keyword;
   }
 
@@ -239,17 +242,7 @@ class SharedDataStress : public SharedKeywordFiles {
     })) << made_[k].Name;
     ManagerInFront();
   }
-  // A click on its panel brings it to the front, as a person does.
-  void ManagerInFront() {
-    HWND panel = FindChild(manager_, "場所");
-    ASSERT_TRUE(panel);
-    for (int click = 0; click < 3 && GetForegroundWindow() != manager_; ++click) {
-      ClickOn(panel);
-      WaitFor([&] { return GetForegroundWindow() == manager_; }, 2000);
-    }
-    ASSERT_EQ(GetForegroundWindow(), manager_) << Describe(GetForegroundWindow());
-    Settle(manager_);
-  }
+  void ManagerInFront() { BringToFront(manager_); }
   void RenameInManager(size_t k, const std::string& name, const std::function<void()>& afterEnter = [] {}) {
     SelectInManager(k);
     if (HasFatalFailure()) return;
@@ -437,6 +430,20 @@ TEST_F(SharedDataStress, EveryChangeStandsAfterRoundsOfEveryProgramAtOnce) {
       AddInManager("n" + std::to_string(cycle));
       if (HasFatalFailure()) return;
     }
+    // The settings window saves while the manager holds those changes
+    // unsaved: the filer path names the renamed keyword by the name the
+    // files still give it, and its identifier must follow the manager's
+    // rename at Apply.
+    if (cycle % 2 == 0) {
+      ShowPage("実行/ファイラー");
+      if (HasFatalFailure()) return;
+      const TMade& renamed = made_[root[c % root.size()]];
+      TypeFilerPath(root[c % root.size()], renamed.FormerNames.back());
+      if (HasFatalFailure()) return;
+      ApplySettings();
+      if (HasFatalFailure()) return;
+      lap("settings beside unsaved");
+    }
     ApplyInManager([&] {
       FireRequest("道具");
       FireRequest("");
@@ -457,6 +464,23 @@ TEST_F(SharedDataStress, EveryChangeStandsAfterRoundsOfEveryProgramAtOnce) {
       ApplySettings();
       if (HasFatalFailure()) return;
       lap("filer");
+    }
+  }
+
+  // The manager's tree shows what the files hold, its own saves and the
+  // others' alike, once it is in front again.
+  ManagerInFront();
+  if (HasFatalFailure()) return;
+  {
+    const std::vector<TStored> now = StoredItems();
+    TRemoteTree tree(Tree(manager_));
+    for (const std::string& group : {std::string(), std::string("道具")}) {
+      std::vector<std::string> shown = tree.Children(group), stored;
+      for (const TStored& item : now)
+        if (item.Group == group) stored.push_back(item.Name);
+      std::sort(shown.begin(), shown.end());
+      std::sort(stored.begin(), stored.end());
+      EXPECT_EQ(shown, stored) << "group " << group;
     }
   }
 

@@ -80,6 +80,13 @@ class LauncherJourney : public ::testing::Test {
     if (!comment.empty()) item->SetComment(comment);
     return folder + "\\args.txt";
   }
+  // The same for a keyword saved alone in a store of its own.
+  std::string SavedRecorder(const std::string& name) {
+    TKeyWordManager store(user + "\\Items", dir.path());
+    std::string args = Recorder(store, name);
+    store.Save();
+    return args;
+  }
   void Settings(const std::string& extra) {
     WriteTextFile(user + "\\quorvane.ini", "version=150103\r\nUpPriorityByRate=0\r\nUpPriorityCount=1\r\n" +
                                                std::string(kCallKeySettings) + extra);
@@ -139,6 +146,16 @@ class LauncherJourney : public ::testing::Test {
     Idle();
     Sleep(300);
     ASSERT_EQ(GetForegroundWindow(), window) << Describe(GetForegroundWindow());
+  }
+  // A top-level window of that caption, once it is shown and in front (null
+  // when none comes).
+  static HWND FrontWindow(const char* caption) {
+    HWND w = nullptr;
+    WaitFor([&] {
+      w = FindWindowA(nullptr, caption);
+      return w && IsWindowVisible(w) && GetForegroundWindow() == w;
+    });
+    return w;
   }
   static std::string Describe(HWND w) {
     char cls[64] = {}, title[64] = {};

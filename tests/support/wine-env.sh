@@ -46,10 +46,11 @@ qv_start_xvfb() {
 # prefix with its own home (the prefix's Desktop, Documents, ... lead there),
 # Xvfb display, wineserver with Wine's services, and the keep-alive program $2
 # (build/win/tests/qv_keepalive.exe), all started outside ctest (see test.sh).
+# A third argument is the screen's DPI (the user's scaling; 96 when none).
 # Leaves $1/env (WINEPREFIX, HOME, DISPLAY, for sourcing) and $1/xvfb.pid.
 # False when the display or the keep-alive program did not come up.
 qv_start_desktop() {
-  local dir=$1 keepalive=$2 link target
+  local dir=$1 keepalive=$2 dpi=${3:-96} link target
   rm -rf "$dir"
   mkdir -p "$dir"
   cp -a "$QV_PRISTINE" "$dir/prefix"
@@ -64,6 +65,12 @@ qv_start_desktop() {
     qv_start_xvfb 1280x1024 || exit 1
     echo "$xvfb_pid" >"$dir/xvfb.pid"
     printf "export WINEPREFIX='%s' HOME='%s' DISPLAY='%s'\n" "$WINEPREFIX" "$QV_WINE_HOME" "$DISPLAY" >"$dir/env"
+    if [ "$dpi" != 96 ]; then
+      # Read when the wineserver starts: set with one that then ends.
+      qv_wine_env wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+        </dev/null >/dev/null 2>&1
+      qv_wine_env wineserver -w </dev/null >/dev/null 2>&1
+    fi
     qv_wine_env wineserver -p </dev/null >/dev/null 2>&1
     qv_wine_env $QV_NO_ASLR wine wineboot </dev/null >/dev/null 2>&1
     # Its first window starts Wine's desktop process; the file it then creates

@@ -10,6 +10,7 @@
 #include "ui/base/ErrorHandler.h"
 #include "ui/base/Form.h"
 #include "ui/base/HotKeyHost.h"
+#include "ui/base/PageKeys.h"
 
 namespace ui {
 
@@ -142,7 +143,9 @@ bool TApplication::IsDialogKey(MSG& msg) {
   if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST || !msg.hwnd) return false;
   HWND root = GetAncestor(msg.hwnd, GA_ROOT);
   TForm* form = TForm::FormOf(root);
-  return form && form->DialogNavigation && IsDialogMessageA(root, &msg);
+  if (!form || !form->DialogNavigation) return false;
+  // Before the dialog keys, which would take Ctrl+Tab for Tab.
+  return HandlePageKey(root, msg) || IsDialogMessageA(root, &msg);
 }
 
 void TApplication::Idle() {

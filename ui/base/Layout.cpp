@@ -59,8 +59,10 @@ void TLayout::Build(TForm& form, std::span<const TLayoutRow> rows) {
     place.Id = nextId_++;
     place.X = form.Scale(row.X);
     place.Y = form.Scale(row.Y);
-    place.Width = form.Scale(row.Width);
-    place.Height = form.Scale(row.Height);
+    // The far edges are scaled too, not the sizes: controls that meet at 96
+    // DPI, or end at the edge of the client area, still do at any other.
+    place.Width = form.Scale(row.X + row.Width) - place.X;
+    place.Height = form.Scale(row.Y + row.Height) - place.Y;
     place.Font = form.Font();
     std::unique_ptr<TWindow> control = row.Kind(row, place);
     if (!control || !control->Handle())

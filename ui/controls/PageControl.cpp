@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include "core/text/Sjis.h"
+#include "ui/base/PageKeys.h"
 
 namespace ui {
 
@@ -152,23 +153,41 @@ void TPageControl::SetActivePage(TTabSheet* page) {
   if (focusInside) SetFocus(Handle());
 }
 
-void TPageControl::SelectNextPage(bool forward) {
+void TPageControl::SelectNextPage(bool forward) { SelectByUser(NextPage(forward)); }
+
+TTabSheet* TPageControl::NextPage(bool forward) const {
   int n = PageCount();
-  if (n == 0) return;
+  if (n == 0) return nullptr;
   int start = std::max(0, IndexOf(active_));
   for (int step = 1; step <= n; ++step) {
     TTabSheet* p = pages_[static_cast<size_t>(((start + (forward ? step : -step)) % n + n) % n)];
-    if (p->tabVisible_) {
-      if (p != active_) {
-        bool allow = true;
-        if (OnChanging) OnChanging(allow);
-        if (!allow) return;
-        SetActivePage(p);
-        if (OnChange) OnChange();
-      }
-      return;
-    }
+    if (p->tabVisible_) return p;
   }
+  return nullptr;
+}
+
+void TPageControl::SelectByUser(TTabSheet* page) {
+  if (!page || page == active_) return;
+  bool allow = true;
+  if (OnChanging) OnChanging(allow);
+  if (!allow) return;
+  SetActivePage(page);
+  if (OnChange) OnChange();
+}
+
+bool TPageControl::PageKey(WPARAM request, char mnemonic) {
+  TTabSheet* page = nullptr;
+  if (request == pkMnemonic) {
+    for (TTabSheet* p : pages_)
+      if (p->tabVisible_ && MnemonicOf(p->Caption()) == mnemonic) page = page ? page : p;
+  } else {
+    page = NextPage(request == pkNext);
+  }
+  if (!page) return false;
+  // The focus stays where it was, or goes to the strip when it was on the
+  // page that goes: the next page key works from there too.
+  SelectByUser(page);
+  return true;
 }
 
 bool TPageControl::Notify(NMHDR& header, LRESULT& result) {
@@ -192,6 +211,7 @@ bool TPageControl::Unhandled(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& re
 }
 
 LRESULT TPageControl::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == PageKeyMessage()) return PageKey(wParam, static_cast<char>(lParam)) ? 1 : 0;
   if (msg == WM_SIZE || msg == WM_SETFONT) {
     LRESULT r = TControl::WndProc(msg, wParam, lParam);
     PlacePages();

@@ -5,7 +5,8 @@
 // in the control and can still be shown from code, so a form may hide every
 // tab and choose the page itself; with no tab shown, the pages fill the whole
 // control. OnChanging may refuse a change of page the user makes; OnChange
-// fires after it.
+// fires after it. The window's page keys (Ctrl+Tab, Ctrl+PgDn, a tab's
+// mnemonic...) show its pages as in a property sheet.
 #pragma once
 
 #include <functional>
@@ -87,6 +88,11 @@ class TPageControl : public TControl {
   void RebuildTabs();
   void PlacePages();
   TTabSheet* PageOfTab(int tab) const;
+  TTabSheet* NextPage(bool forward) const;
+  // A change of page the user asked for: OnChanging may refuse it.
+  void SelectByUser(TTabSheet* page);
+  // Ctrl+Tab and the like, or a tab's mnemonic (ui/base/PageKeys.h).
+  bool PageKey(WPARAM request, char mnemonic);
   std::vector<TTabSheet*> pages_;  // the pages do not belong to the control
   TTabSheet* active_ = nullptr;
 };

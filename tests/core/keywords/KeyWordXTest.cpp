@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "core/files/FileIO.h"
@@ -193,6 +194,86 @@ TEST_F(KeyWordStore, RefreshTakesAnotherStoresSaveAndKeepsUnsavedChanges) {
   EXPECT_FALSE(m.Refresh());
   m.Save();
   EXPECT_EQ(Get("%.vane"), "c\tType=0\r\nn\tType=0\r\na2\tType=0\r\nb\tType=0\tComment=there\r\n");
+}
+
+// An identifier another program gives a path this store renamed (or
+// deleted) since its last save follows the rename, whether this store's save
+// or a refresh before it meets the entry; one given after the save stays.
+TEST_F(KeyWordStore, IdentifiersOthersGiveARenamedPathFollowTheRenameUntilTheSave) {
+  const struct {
+    const char* name;
+    bool remove;
+    bool refreshFirst;
+    const char* expected;
+  } cases[] = {
+      {"renamed", false, false, "1\r\n0=tools\r\n1=memo2\r\n"},
+      {"renamed, refreshed", false, true, "1\r\n0=tools\r\n1=memo2\r\n"},
+      {"deleted", true, false, "1\r\n0=tools\r\n"},
+      {"deleted, refreshed", true, true, "1\r\n0=tools\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("%.vane", "memo\tType=0\r\ntools\tType=5\r\n");
+    Put("IDList.txt", "0\r\n0=tools\r\n");
+    TKeyWordManager store(items, td / "Main");
+    if (c.remove) store.FindKeyWord("memo")->Delete();
+    else store.FindKeyWord("memo")->SetName("memo2");
+    Put("IDList.txt", "1\r\n0=tools\r\n1=memo\r\n");
+    if (c.refreshFirst) store.Refresh();
+    store.Save();
+    EXPECT_EQ(Get("IDList.txt"), c.expected);
+    Put("IDList.txt", "2\r\n0=tools\r\n2=memo\r\n");
+    store.FindKeyWord("tools")->SetComment("saved again");
+    store.Save();
+    EXPECT_EQ(Get("IDList.txt"), "2\r\n0=tools\r\n2=memo\r\n") << "a rename already saved holds no more";
+  }
+}
+
+// Where the files hold a keyword while this store has renamed or moved it,
+// or its group, without saving; none for a group made here.
+TEST_F(KeyWordStore, PathOnDiskIsTheFilesPathBeforeUnsavedRenames) {
+  PutTree();
+  Find("a")->SetName("a2");
+  Find("a2/in_a")->SetName("in_a2");
+  m.NewKeyWord("n", "a2", kTypeCommand);
+  m.NewKeyWord("g", "", kTypeGroup);
+  m.NewKeyWord("in_g", "g", kTypeCommand);
+  const struct {
+    const char* path;
+    std::optional<std::string> onDisk;
+  } cases[] = {
+      {"a2/in_a2", "a/in_a"}, {"a2/n", "a/n"}, {"a2/x/in_x", "a/x/in_x"}, {"b/in_b", "b/in_b"},
+      {"cmd", "cmd"},         {"a2", "a"},     {"g/in_g", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(m.PathOnDisk(c.path), c.onDisk) << c.path;
+  EXPECT_EQ(m.GroupOnDisk("a2/x"), "a/x");
+  EXPECT_EQ(m.GroupOnDisk("g"), std::nullopt);
+}
+
+// Another program removes keywords this store holds; those this store had
+// changed are named once, at the refresh or the save that lets them go.
+TEST_F(KeyWordStore, ChangesThatAnotherProgramsRemovalUndidAreNamed) {
+  for (bool refresh : {true, false}) {
+    SCOPED_TRACE(refresh ? "refresh" : "save");
+    Put("%.vane", "a\tType=0\r\nb\tType=0\r\nc\tType=0\r\ng\tType=5\r\n");
+    Put("%g.vane", "in\tType=0\r\n");
+    TKeyWordManager store(items, td / "Main");
+    store.FindKeyWord("a")->SetComment("mine");
+    ASSERT_TRUE(store.FindKeyWord("b"));
+    store.FindKeyWord("g/in")->SetComment("mine");
+    {
+      TKeyWordManager other(items, td / "Main");
+      other.FindKeyWord("a")->Delete();
+      other.FindKeyWord("b")->Delete();
+      other.FindKeyWord("g")->Delete();
+      other.Save();
+    }
+    if (refresh) store.Refresh();
+    else store.Save();
+    EXPECT_EQ(store.TakeLostEdits(), (V{"a", "g/in"}));
+    EXPECT_TRUE(store.TakeLostEdits().empty());
+    EXPECT_EQ(store.GetNames("").Items(), (V{"c"}));
+  }
 }
 
 // Two stores issue identifiers in turn: each from IDList.txt as it is then,
