@@ -179,7 +179,8 @@ void RunManagerMode(const TStringList& params, const TEditorModeHooks& hooks, ui
     app.SetTitle(kManagerWindowTitle);
     hooks.RunManager();
   }
-  fileio::ForceDirectories(sjis::ExcludeTrailingPathDelimiter(state.UserDir));
+  // The folder is not made again here: one that vanished while the manager
+  // was open would read as a first start of the launcher.
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ void TEditorState::Follow(TKeyWordManager& store) const {
 bool TEditorState::SaveDialogs() {
   fileio::TFolderLock lock(UserDir);
   FollowDataFolder();
+  // A data folder that vanished is not made again for a window's place: the
+  // launcher would take a folder without keywords for a first start.
+  if (!fileio::DirectoryExists(UserDir)) return false;
   std::string written;
   if (!sharedsave::SaveChanges(UserFile(kDialogsFileName), DialogsAsRead, Dialogs.Lines.GetText(),
                                sharedsave::NameKey, written))
@@ -279,9 +282,9 @@ std::vector<HWND> NoticeTargets() {
   return targets;
 }
 
-bool SaveAndNotify(TKeyWordManager& manager) {
+bool SaveAndNotify(TKeyWordManager& manager, bool askAgain) {
   TEditorState& state = EditorState();
-  bool failed = false;
+  std::string failure;
   {
     // Under the data folder's lock: a shared-data switch copying it is done
     // first, and then the save goes to the new folder.
@@ -289,18 +292,24 @@ bool SaveAndNotify(TKeyWordManager& manager) {
     state.FollowDataFolder();
     state.Follow(manager);
     try {
-      manager.Save();
+      manager.SaveHolding(lock.Held());
     } catch (const std::exception& e) {
       DebugOut().Write("URZEditorMain.SaveAndNotify:").Write(e.what()).WriteLn();
-      failed = true;
+      failure = StoreSaveFailureText(e);
     }
     // The hotkeys name the keywords: they wait for the save that stores them.
-    if (!failed) state.SaveHotKeys();
+    if (failure.empty()) state.SaveHotKeys();
   }
-  if (failed) {
+  if (!failure.empty()) {
     // Nothing changed on disk: nobody to tell.
-    ui::ShowMessageBox(ApplicationWindow(), "キーワードデータ保存失敗", "quorvane", MB_OK);
-    return false;
+    if (!askAgain) {
+      ui::ShowMessageBox(ApplicationWindow(), failure, "quorvane", MB_OK);
+      return false;
+    }
+    if (ui::ShowMessageBox(ApplicationWindow(), failure + "\r\n[再試行] でもう一度保存します。", "quorvane",
+                           MB_RETRYCANCEL | MB_ICONWARNING) != IDRETRY)
+      return false;
+    return SaveAndNotify(manager, true);
   }
   const std::string notice = ReloadNotice(state.OldItem, state.NewItem);
   for (HWND target : NoticeTargets()) {
@@ -869,7 +878,8 @@ void TRequestRun::Delete() {
 
 bool TRequestRun::Finish() {
   if (!window_ && changed_ && request_.ReadInteger("EnableSave", 1) == 1) {
-    SaveAndNotify(*manager_);
+    // No window keeps the change: the user may try the save again.
+    SaveAndNotify(*manager_, true);
     own_.reset();
     SendIngMessage(false);
     result_ = ShiftHeld();

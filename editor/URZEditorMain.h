@@ -67,9 +67,10 @@ void ShowWarning(ui::TAction* topMost, const std::string& text);
 // the windows that notify.txt (beside the editor program) lists to reload,
 // naming the changed items (OldItem, NewItem), and brings the editor to the
 // front again. False when the keyword store could not be saved (the user is
-// told): nothing of it is on disk then, the store keeps it for another try,
-// and neither the hotkeys are written nor anyone told.
-bool SaveAndNotify(TKeyWordManager& manager);
+// told why): nothing of it is on disk then, the store keeps it for another
+// try, and neither the hotkeys are written nor anyone told. With askAgain
+// (no window keeps the change) the user may try again at once.
+bool SaveAndNotify(TKeyWordManager& manager, bool askAgain = false);
 
 // The reload notice for the windows of notify.txt, NUL included.
 std::string ReloadNotice(const std::string& oldItem, const std::string& newItem);

@@ -53,9 +53,16 @@ constexpr char kReLoad[] = "/ReLoad";
 // A save that another program's hold on the data folder, or the file system,
 // kept out: the user chooses to try again or to leave it in the window.
 constexpr char kSaveFailed[] = "設定を保存できませんでした。\r\n\r\n保存先: ";
-constexpr char kSaveFailedCause[] =
-    "\r\n\r\nほかのプログラムが保存中か、ファイルに書き込めません。"
-    "\r\n[再試行] でもう一度保存します。";
+constexpr char kSaveAgain[] = "\r\n[再試行] でもう一度保存します。";
+
+// Why a save into the data folder just failed, as far as can be told now.
+std::string SaveFailureCause(const std::string& dataFolder) {
+  if (!fileio::DirectoryExists(dataFolder)) return "フォルダが見つかりません。移動または削除された可能性があります。";
+  fileio::TFolderLock probe(dataFolder, 0);
+  if (!probe.Held()) return "ほかのプログラムが保存中です。";
+  if (fileio::LastWriteFailure() == fileio::TWriteFailure::NoRoom) return "ディスクの空き領域が足りません。";
+  return "ファイルに書き込めません(読み取り専用か、ほかのプログラムが開いています)。";
+}
 constexpr DWORD kLauncherWaitMs = 60000;
 
 const ui::TLayoutRow kFrameRows[] = {
@@ -944,6 +951,16 @@ void TRZSettingMain::TellLauncherToReload() {
 
 void TRZSettingMain::Button11Click() {
   if (closed_) return;
+  // A data folder that vanished while the window was open is not made again
+  // as an empty one (the launcher would take it for a first start): the
+  // changes stay here, and Apply with them, until it is back.
+  if (sjis::EqualsIgnoreCase(settings_->DataFolder, dataFolderAtOpen_) &&
+      !fileio::DirectoryExists(settings_->DataFolder)) {
+    ui::ShowMessageBox(Handle(), std::string(kSaveFailed) + settings_->DataFolder + "\r\n\r\n" +
+                                     FolderMissingText(settings_->DataFolder),
+                       kMessageCaption, MB_OK | MB_ICONWARNING);
+    return;
+  }
   fileio::ForceDirectories(settings_->DataFolder);
   const std::string caption = Caption();
   SetCaption(kApplying);
@@ -955,17 +972,21 @@ void TRZSettingMain::Button11Click() {
     dialogs_->WriteString("TargetPath", mainFolder_);
   }
 
+  std::string keywordsFailure;
   try {
     keywords_->Save();
-  } catch (...) {
+  } catch (const std::exception& e) {
     LogSwallowed("USettingForm.Button11Click");
+    keywordsFailure = StoreSaveFailureText(e);
   }
+  if (!keywordsFailure.empty()) ui::ShowMessageBox(Handle(), keywordsFailure, kMessageCaption, MB_OK | MB_ICONWARNING);
   if (services_.DetachEditorDialogs) services_.DetachEditorDialogs();
   const bool saved = SaveOrAskAgain(Handle(), dataFolder_, [this] { return SaveStores(); });
 
   TellLauncherToReload();
 
-  ApplyButton().SetEnabled(!saved);
+  // What was not saved stays the window's change.
+  ApplyButton().SetEnabled(!saved || !keywordsFailure.empty());
   SetCaption(caption);
   pendingChanges_.Clear();
   ::Sleep(100);
@@ -1094,8 +1115,9 @@ bool TRZSettingMain::SaveRunOptions() {
 
 bool SaveOrAskAgain(HWND owner, const std::string& dataFolder, const std::function<bool()>& save) {
   while (!save()) {
-    if (ui::ShowMessageBox(owner, std::string(kSaveFailed) + dataFolder + kSaveFailedCause, kMessageCaption,
-                           MB_RETRYCANCEL | MB_ICONWARNING) != IDRETRY)
+    if (ui::ShowMessageBox(owner,
+                           std::string(kSaveFailed) + dataFolder + "\r\n\r\n" + SaveFailureCause(dataFolder) + kSaveAgain,
+                           kMessageCaption, MB_RETRYCANCEL | MB_ICONWARNING) != IDRETRY)
       return false;
   }
   return true;

@@ -74,10 +74,17 @@ std::string EditorParams(const TStringIni* request, const std::string& userDir) 
   return "/ParamFile \"" + path + "\"";
 }
 
-void TShellEditorStarter::Start(const TEditorStart& s) {
-  ShellExecuteA(s.Owner, s.Verb.empty() ? nullptr : s.Verb.c_str(), s.File.c_str(),
+unsigned long ShellStartError(HINSTANCE result) {
+  const INT_PTR code = reinterpret_cast<INT_PTR>(result);
+  if (code > 32) return 0;
+  const DWORD error = GetLastError();
+  return error ? error : static_cast<unsigned long>(code ? code : ERROR_FILE_NOT_FOUND);
+}
+
+unsigned long TShellEditorStarter::Start(const TEditorStart& s) {
+  return ShellStartError(ShellExecuteA(s.Owner, s.Verb.empty() ? nullptr : s.Verb.c_str(), s.File.c_str(),
                 s.Params.empty() ? nullptr : s.Params.c_str(), s.Directory.empty() ? nullptr : s.Directory.c_str(),
-                s.Show);
+                s.Show));
 }
 
 IEditorStarter& DefaultEditorStarter() {
@@ -87,7 +94,7 @@ IEditorStarter& DefaultEditorStarter() {
 
 std::string EditorFile(const std::string& filesDir) { return WithBackslash(filesDir) + "QVEditor.exe"; }
 
-void SendRequest(HWND owner, std::unique_ptr<TStringIni> request, TKeyWordManager* manager,
+unsigned long SendRequest(HWND owner, std::unique_ptr<TStringIni> request, TKeyWordManager* manager,
                  const TEditorFolders& folders, IEditorStarter& starter) {
   if (request && manager) ResolveCommand(*request, *manager);
   AddNotifyLine(folders.MainDir);
@@ -100,17 +107,17 @@ void SendRequest(HWND owner, std::unique_ptr<TStringIni> request, TKeyWordManage
   DebugOut().Write("TZMRTMain.ShowEditor:").WriteLn().Indent();
   DebugOut().Write("Command:").Write(start.File).WriteLn();
   DebugOut().Write("Param  :").Write(start.Params).WriteLn().Outdent();
-  starter.Start(start);
+  return starter.Start(start);
 }
 
-void StartEditorSwitch(HWND owner, const std::string& switches, const std::string& filesDir,
+unsigned long StartEditorSwitch(HWND owner, const std::string& switches, const std::string& filesDir,
                        IEditorStarter& starter) {
   TEditorStart start;
   start.Owner = owner;
   start.Verb = "open";
   start.File = EditorFile(filesDir);
   start.Params = switches;
-  starter.Start(start);
+  return starter.Start(start);
 }
 
 }  // namespace editor_requests

@@ -70,13 +70,17 @@ struct TEditorStart {
 class IEditorStarter {
  public:
   virtual ~IEditorStarter() = default;
-  virtual void Start(const TEditorStart& start) = 0;
+  // 0 when the editor was started, else the system's error code.
+  virtual unsigned long Start(const TEditorStart& start) = 0;
 };
-// The plain shell execute; its result is not checked.
+// The plain shell execute.
 class TShellEditorStarter : public IEditorStarter {
  public:
-  void Start(const TEditorStart& start) override;
+  unsigned long Start(const TEditorStart& start) override;
 };
+// The shell's result of a plain start (ShellExecute): 0 when it started,
+// else the system's error code.
+unsigned long ShellStartError(HINSTANCE result);
 IEditorStarter& DefaultEditorStarter();
 
 // <Files>\QVEditor.exe.
@@ -91,13 +95,14 @@ struct TEditorFolders {
 // Sends a request (or, without one, opens the keyword manager): resolves the
 // Command when a manager is given, adds the notify line, builds the
 // parameters, logs them and starts the editor with verb "open" in <Files>\.
-// Owns and frees the request.
-void SendRequest(HWND owner, std::unique_ptr<TStringIni> request, TKeyWordManager* manager,
+// Owns and frees the request. 0 when the editor started, else the system's
+// error code.
+unsigned long SendRequest(HWND owner, std::unique_ptr<TStringIni> request, TKeyWordManager* manager,
                  const TEditorFolders& folders, IEditorStarter& starter);
 
 // The settings and version starts: verb "open", the switch as parameters,
 // no working folder.
-void StartEditorSwitch(HWND owner, const std::string& switches, const std::string& filesDir,
+unsigned long StartEditorSwitch(HWND owner, const std::string& switches, const std::string& filesDir,
                        IEditorStarter& starter);
 
 }  // namespace editor_requests

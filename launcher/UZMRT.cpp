@@ -130,10 +130,11 @@ bool StartsInPlaceOfRunningLauncher(const TStringList& lines, int argumentCount,
   return false;
 }
 
-void PlainShellOpen(HWND owner, const std::string& verb, const std::string& file, const std::string& params,
-                    const std::string& dir, int show) {
-  ShellExecuteA(owner, verb.empty() ? nullptr : verb.c_str(), file.c_str(), params.empty() ? nullptr : params.c_str(),
-                dir.empty() ? nullptr : dir.c_str(), show);
+unsigned long PlainShellOpen(HWND owner, const std::string& verb, const std::string& file, const std::string& params,
+                             const std::string& dir, int show) {
+  return editor_requests::ShellStartError(ShellExecuteA(owner, verb.empty() ? nullptr : verb.c_str(), file.c_str(),
+                                                        params.empty() ? nullptr : params.c_str(),
+                                                        dir.empty() ? nullptr : dir.c_str(), show));
 }
 
 TLauncherServices DefaultLauncherServices() {
@@ -410,7 +411,11 @@ void TZMRTMain::Load(bool reread) {
   if (Data) Data->SetDataDir(UserDir);
   else Data = std::make_unique<TZMRTData>(UserDir);
 
-  if (!fileio::DirectoryExists(UserDir + "\\Items") || !fileio::DirectoryExists(UserDir + "\\Icons")) {
+  // A first run is a start without data; a folder that vanished later is
+  // not one (ReLoad tells it).
+  const bool atStart = !loaded_;
+  loaded_ = true;
+  if (atStart && (!fileio::DirectoryExists(UserDir + "\\Items") || !fileio::DirectoryExists(UserDir + "\\Icons"))) {
     FirstRun = true;
     StartFirstRunEditor();
     if (app_) app_->Terminate();
@@ -419,10 +424,20 @@ void TZMRTMain::Load(bool reread) {
   }
 
   if (Edit1) Edit1->SetKeywordManager(nullptr);  // the box's keyword goes before its store
-  KeyWordManager.reset();
-  KeyWordManager = std::make_unique<TKeyWordManager>(UserDir + "\\Items", FilePathsInstance().MainDir);
-  KeyWordManager->SystemCommandRunner = this;
-  KeyWordManager->RunServices.MessageBoxes = runBoxes_.get();
+  if (KeyWordManager && keywordsUnsaved_ &&
+      sjis::EqualsIgnoreCase(KeyWordManager->ItemsFolder(), UserDir + "\\Items\\")) {
+    // What a failed save could not write is not dropped: the store takes the
+    // others' saves under it and is saved again now.
+    KeyWordManager->Refresh();
+    fileio::TFolderLock lock(UserDir);
+    SaveKeywords(lock.Held());
+  } else {
+    KeyWordManager.reset();
+    KeyWordManager = std::make_unique<TKeyWordManager>(UserDir + "\\Items", FilePathsInstance().MainDir);
+    KeyWordManager->SystemCommandRunner = this;
+    KeyWordManager->RunServices.MessageBoxes = runBoxes_.get();
+    keywordsUnsaved_ = false;
+  }
 
   if (reread) Data->Load();
   else Data->ReadSettings();
@@ -572,6 +587,7 @@ void TZMRTMain::RegisterHotKeys() {
 void TZMRTMain::ReLoad(bool activate) {
   if (Starting) return;
   if (DeferWhileRunning([this, activate] { ReLoad(activate); })) return;
+  if (ItemsFolderGone()) return;
   // What the window changed and has not saved yet stays on top of what the
   // files hold now (its place is in the settings already).
   TakeWindowState();
@@ -580,6 +596,15 @@ void TZMRTMain::ReLoad(bool activate) {
     ForceForegroundWindow(GetDesktopWindow());
     if (app_) ForceForegroundWindow(app_->Handle());
   }
+}
+
+bool TZMRTMain::ItemsFolderGone() {
+  FollowDataFolder();
+  const std::string items = UserDir + "\\Items";
+  if (fileio::DirectoryExists(items)) return false;
+  DebugOut().Write("TZMRTMain.ItemsFolderGone: ").Write(items).WriteLn();
+  TellFailure(FolderMissingText(items) + "\r\nキーワードと設定は今のものを使い、フォルダが戻ったときに保存します。");
+  return true;
 }
 
 void TZMRTMain::FormCloseQuery(bool& canClose) {

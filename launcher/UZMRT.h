@@ -14,6 +14,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,8 +74,9 @@ struct TLauncherServices {
   INotifyIconShell* TrayShell = nullptr;  // the real shell when null
   // Plain shell starts (the editor's requests, ShellRun, help, folders):
   // owner, verb (empty: default), file, parameters, folder (empty: none), show.
-  std::function<void(HWND owner, const std::string& verb, const std::string& file, const std::string& params,
-                     const std::string& dir, int show)>
+  // 0 when it started, else the system's error code.
+  std::function<unsigned long(HWND owner, const std::string& verb, const std::string& file, const std::string& params,
+                              const std::string& dir, int show)>
       ShellOpen;
   std::function<void()> Beep;  // MessageBeep(0)
   // Now as a date-time number (days since 1899-12-30): the 1000 ms guard and
@@ -246,7 +248,22 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
   void ExitActionExecute();
   // The box parsed while the user typed: the status, width and icon follow.
   void TypedKeywordChanged();
-  void SaveSettings();
+  // Saves the settings, waiting up to waitMs for the data folder's hold; what
+  // was not saved is tried again by a timer.
+  void SaveSettings(unsigned long waitMs = fileio::kFolderLockTimeoutMs);
+  // Saves the keyword store (held: whether the caller got the data folder's
+  // hold); the text to tell of a failure, empty when it saved. What was not
+  // saved stays in the store for the next save.
+  std::string SaveKeywords(bool held);
+  // Whether a wait for the data folder's hold went without it a moment ago.
+  bool HoldMissedLately() const;
+  // A failure told in a box, as the launcher tells its others.
+  void TellFailure(const std::string& text, const char* caption = kLauncherTitle);
+  // A start of the editor that failed (error: the system's code; 0 started) is told.
+  void TellEditorStart(unsigned long error);
+  // The data folder's Items went away while the launcher runs: told, and
+  // true; what the launcher holds stays as it is.
+  bool ItemsFolderGone();
   // The window's own state that a save writes (current folder, width) into
   // the settings, without saving.
   void TakeWindowState();
@@ -312,6 +329,12 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
   TLauncherServices services_;
   ui::TApplication* app_;
   bool created_ = false;
+  bool loaded_ = false;  // the start's load is done
+  // A save of the keyword store failed: what it holds is not on disk yet.
+  bool keywordsUnsaved_ = false;
+  // When a wait for the data folder's hold last went without it.
+  std::optional<DWORD> holdMissedAt_;
+  static constexpr DWORD kHoldMissedForMs = 2000;
   std::unique_ptr<TParserHost> parserHost_;
   std::unique_ptr<TRunBoxes> runBoxes_;
   std::unique_ptr<TMultiDropTarget> dropTarget_;

@@ -8,6 +8,7 @@
 
 #include "core/expand/Basic_Env_Handler.h"
 #include "core/system/AppFlags.h"
+#include "core/system/Enum_Process.h"
 #include "core/system/ScopeGuard.h"
 #include "core/log/Debug_Unit.h"
 #include "core/files/FileIO.h"
@@ -45,12 +46,12 @@ namespace {
 // Runs the window's editor starts through the window's plain shell start.
 class TWindowEditorStarter : public editor_requests::IEditorStarter {
  public:
-  explicit TWindowEditorStarter(std::function<void(const editor_requests::TEditorStart&)> start)
+  explicit TWindowEditorStarter(std::function<unsigned long(const editor_requests::TEditorStart&)> start)
       : start_(std::move(start)) {}
-  void Start(const editor_requests::TEditorStart& s) override { start_(s); }
+  unsigned long Start(const editor_requests::TEditorStart& s) override { return start_(s); }
 
  private:
-  std::function<void(const editor_requests::TEditorStart&)> start_;
+  std::function<unsigned long(const editor_requests::TEditorStart&)> start_;
 };
 
 bool EndsWithSlash(const std::string& text) { return sjis::EndsWithChar(text, '/'); }
@@ -169,7 +170,7 @@ void TZMRTMain::Execute(bool throughAction, bool forced) {
 void TZMRTMain::RunCurrentItem() {
   SetStateColor(3);
   int type = 0;
-  std::string before;
+  std::string before, saveFailure;
   {
     // Whatever escapes below, the next Enter is not refused and the box's
     // switches are the settings' again.
@@ -218,7 +219,7 @@ void TZMRTMain::RunCurrentItem() {
         // done first, and then the save goes to the new folder.
         fileio::TFolderLock lock(UserDir);
         FollowDataFolder();
-        KeyWordManager->Save();
+        saveFailure = SaveKeywords(lock.Held());
       } catch (...) {
         // A failing run still hides and resets the box below.
         LogSwallowed("UZMRT.Execute:RunCommand");
@@ -249,6 +250,32 @@ void TZMRTMain::RunCurrentItem() {
     UpdateStatus();
   }
   if (Parser && Parser->ParseFlag()) ParseInput();
+  if (!saveFailure.empty()) TellFailure(saveFailure);
+}
+
+bool TZMRTMain::HoldMissedLately() const {
+  return holdMissedAt_ && GetTickCount() - *holdMissedAt_ < kHoldMissedForMs;
+}
+
+std::string TZMRTMain::SaveKeywords(bool held) {
+  if (!KeyWordManager) return std::string();
+  if (!held) holdMissedAt_ = GetTickCount();
+  try {
+    KeyWordManager->SaveHolding(held);
+    keywordsUnsaved_ = false;
+    return std::string();
+  } catch (const std::exception& e) {
+    // The change stays in the store: the next save writes it.
+    DebugOut().Write("TZMRTMain.SaveKeywords:").Write(e.what()).WriteLn();
+    keywordsUnsaved_ = true;
+    return StoreSaveFailureText(e);
+  }
+}
+
+void TZMRTMain::TellFailure(const std::string& text, const char* caption) {
+  // A program that sent the request waits for no box.
+  if (InSendMessage()) ReplyMessage(TRUE);
+  ui::ShowMessageBox(app_ ? app_->Handle() : Handle(), text, caption, MB_OK);
 }
 
 void TZMRTMain::ExecuteByKeyword(const std::string& name) {
@@ -381,7 +408,7 @@ void TZMRTMain::ShellRun(const std::string& text) { ShellOpen("", text, "", "", 
 editor_requests::IEditorStarter& TZMRTMain::EditorStarter() {
   if (!editorStarter_)
     editorStarter_ = std::make_unique<TWindowEditorStarter>([this](const editor_requests::TEditorStart& s) {
-      services_.ShellOpen(s.Owner, s.Verb, s.File, s.Params, s.Directory, s.Show);
+      return services_.ShellOpen(s.Owner, s.Verb, s.File, s.Params, s.Directory, s.Show);
     });
   return *editorStarter_;
 }
@@ -398,15 +425,23 @@ void TZMRTMain::ShowEditor(std::unique_ptr<TStringIni> request) {
   UpdateStatus();
   HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
   editor_requests::TEditorFolders folders{FilePathsInstance().MainDir, FilePathsInstance().FilesDir, UserDir};
+  unsigned long error = 0;
   try {
-    editor_requests::SendRequest(Handle(), std::move(request), KeyWordManager.get(), folders, EditorStarter());
+    error = editor_requests::SendRequest(Handle(), std::move(request), KeyWordManager.get(), folders, EditorStarter());
   } catch (...) {
     LogSwallowed("TZMRTMain.ShowEditor");
-    // A failed start is not reported.
   }
   SetCursor(previous);
   if (Data->HideWhenSetting && !Hidden) ShowHideActionExecute();
   SetStateColor(-1);
+  TellEditorStart(error);
+}
+
+void TZMRTMain::TellEditorStart(unsigned long error) {
+  if (!error) return;
+  const std::string editor = editor_requests::EditorFile(FilePathsInstance().FilesDir);
+  DebugOut().Write("TZMRTMain.TellEditorStart: ").Write(editor).Write(" ").WriteInt(error).WriteLn();
+  TellFailure(StartFailureText(editor, SystemErrorText(error)), kRunCaption);
 }
 
 void TZMRTMain::OpenEditor() { ShowEditor(nullptr); }
@@ -415,15 +450,19 @@ void TZMRTMain::ShowSettingPage(const std::string& page, int tabIndex) {
   DWORD error = 0;
   const std::string editor = FilePathsInstance().FilesDir + "\\QVEditor.exe";
   const std::string params = "/setting /SelectedNode=" + page + " /TabIndex=" + std::to_string(tabIndex);
-  if (!services_.StartProgram(editor, params, error))
+  const bool started = services_.StartProgram(editor, params, error);
+  if (!started)
     DebugOut().Write("UZMRT.ShowSettingPage.ShellExecuteError").WriteInt(static_cast<long long>(error)).WriteLn();
   Hidden = false;
   ShowHideActionExecute();
+  if (!started) TellEditorStart(error ? error : ERROR_FILE_NOT_FOUND);
 }
 
 void TZMRTMain::StartEditorWith(const std::string& switches) {
-  editor_requests::StartEditorSwitch(Handle(), switches, FilePathsInstance().FilesDir, EditorStarter());
+  const unsigned long error =
+      editor_requests::StartEditorSwitch(Handle(), switches, FilePathsInstance().FilesDir, EditorStarter());
   if (Data->HideWhenSetting && !Hidden) ShowHideActionExecute();
+  TellEditorStart(error);
 }
 
 void TZMRTMain::SettingActionExecute() { StartEditorWith("/setting"); }

@@ -410,15 +410,21 @@ void TZMRTMain::TakeWindowState() {
   if (layout_ && layout_->BaseFormWidth() > 0) Data->WindowWidth = layout_->BaseFormWidth();
 }
 
-void TZMRTMain::SaveSettings() {
+void TZMRTMain::SaveSettings(unsigned long waitMs) {
   try {
     TakeWindowState();
     // The marker is read under the folder's lock, so no switch slips in
     // between it and the save.
-    fileio::TFolderLock lock(UserDir);
+    // Right after a wait that did not get the hold (the run's keyword save),
+    // another would keep the user waiting twice: the timer tries it instead.
+    if (HoldMissedLately()) waitMs = 0;
+    fileio::TFolderLock lock(UserDir, waitMs);
+    if (!lock.Held() && waitMs) holdMissedAt_ = GetTickCount();
     FollowDataFolder();
-    // The box works on the settings' own history list.
-    if (Data->Save()) {
+    // The box works on the settings' own history list. A hold not had in the
+    // one wait above, or a data folder that vanished (never made again as an
+    // empty one), leaves the save to the timer below.
+    if (lock.Held() && fileio::DirectoryExists(UserDir) && Data->Save()) {
       if (saveAgainTimer_) saveAgainTimer_->SetEnabled(false);
       return;
     }
@@ -431,7 +437,9 @@ void TZMRTMain::SaveSettings() {
     saveAgainTimer_ = std::make_unique<ui::TTimer>(kSaveAgainMs);
     saveAgainTimer_->OnTimer = [this] {
       saveAgainTimer_->SetEnabled(false);
-      SaveSettings();
+      // Tried again without waiting: the window is never kept from the user
+      // while another program holds the folder.
+      SaveSettings(0);
     };
   }
   saveAgainTimer_->SetEnabled(true);

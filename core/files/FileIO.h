@@ -33,6 +33,11 @@ inline constexpr unsigned long kReplaceWaitMs = 1000;
 bool WriteTemporary(const std::string& path, const std::string& data, std::string& temporary);
 bool ReplaceWithTemporary(const std::string& temporary, const std::string& path);
 
+// Why the last failed WriteTemporary, ReplaceWithTemporary or
+// WriteFileReplacing of this thread failed, for the words a user is told.
+enum class TWriteFailure { None, NoRoom, CannotWrite };
+TWriteFailure LastWriteFailure();
+
 // Removes what interrupted saves of path left behind: the files named
 // path + ".~tmp" + a process id that WriteFileReplacing writes, when no save
 // under way can own them: that process no longer runs, or the process that

@@ -38,25 +38,40 @@ bool ReadWholeFileUnlessSame(const std::string& path, const std::string& known, 
   return true;
 }
 
+namespace {
+
+thread_local TWriteFailure lastWriteFailure = TWriteFailure::None;
+
+// Notes the cause of errno and gives false, for a failed write.
+bool WriteFailed(int error) {
+  lastWriteFailure = error == ENOSPC ? TWriteFailure::NoRoom : TWriteFailure::CannotWrite;
+  return false;
+}
+
+}  // namespace
+
+TWriteFailure LastWriteFailure() { return lastWriteFailure; }
+
 bool WriteTemporary(const std::string& path, const std::string& data, std::string& temporary) {
   std::string folder = sjis::ExtractFilePath(path);
-  if (!folder.empty() && !ForceDirectories(sjis::ExcludeTrailingPathDelimiter(folder))) return false;
+  if (!folder.empty() && !ForceDirectories(sjis::ExcludeTrailingPathDelimiter(folder))) return WriteFailed(errno);
   std::string temp = TemporaryName(path, static_cast<unsigned long>(getpid()));
   FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
+  if (!f) return WriteFailed(errno);
   bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
   ok = (std::fflush(f) == 0) && ok;
   ok = (std::fclose(f) == 0) && ok;
   if (!ok) {
+    const int error = errno;
     std::remove(temp.c_str());
-    return false;
+    return WriteFailed(error);
   }
   temporary = std::move(temp);
   return true;
 }
 
 bool ReplaceWithTemporary(const std::string& temporary, const std::string& path) {
-  return std::rename(temporary.c_str(), path.c_str()) == 0;
+  return std::rename(temporary.c_str(), path.c_str()) == 0 || WriteFailed(errno);
 }
 
 bool WriteFileReplacing(const std::string& path, const std::string& data) {

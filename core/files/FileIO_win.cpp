@@ -37,7 +37,18 @@ bool WriteAll(HANDLE h, const std::string& data) {
   return true;
 }
 
+thread_local TWriteFailure lastWriteFailure = TWriteFailure::None;
+
+// Notes the cause of the system error and gives false, for a failed write.
+bool WriteFailed(DWORD error) {
+  lastWriteFailure =
+      error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? TWriteFailure::NoRoom : TWriteFailure::CannotWrite;
+  return false;
+}
+
 }  // namespace
+
+TWriteFailure LastWriteFailure() { return lastWriteFailure; }
 
 namespace {
 
@@ -114,14 +125,16 @@ bool ReadWholeFileUnlessSame(const std::string& path, const std::string& known, 
 
 bool WriteTemporary(const std::string& path, const std::string& data, std::string& temporary) {
   std::string folder = sjis::ExtractFilePath(path);
-  if (!folder.empty() && !ForceDirectories(sjis::ExcludeTrailingPathDelimiter(folder))) return false;
+  if (!folder.empty() && !ForceDirectories(sjis::ExcludeTrailingPathDelimiter(folder)))
+    return WriteFailed(GetLastError());
   std::string temp = TemporaryName(path, GetCurrentProcessId());
   FileHandle f(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!f.ok()) return false;
+  if (!f.ok()) return WriteFailed(GetLastError());
   if (!WriteAll(f.h, data) || !FlushFileBuffers(f.h)) {
+    const DWORD error = GetLastError();
     CloseHandle(f.release());
     DeleteFileA(temp.c_str());
-    return false;
+    return WriteFailed(error);
   }
   temporary = std::move(temp);
   return true;
@@ -135,7 +148,7 @@ bool ReplaceWithTemporary(const std::string& temporary, const std::string& path)
   while (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
     if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || GetTickCount() - start > kReplaceWaitMs)
-      return false;
+      return WriteFailed(error);
     Sleep(5);
   }
   return true;

@@ -7,11 +7,14 @@
 
 TFilePaths::TFilePaths() { SetMainDir(ProgramDir()); }
 
-void TFilePaths::SetMainDir(std::string_view folder) {
+void TFilePaths::SetMainDir(std::string_view view) {
+  // A copy first: the folder may be a view of MainDir itself, which the
+  // assignment below frees (following the data folder passes MainDir).
+  const std::string folder(view);
   MainDir = sjis::ExcludeTrailingPathDelimiter(folder);
   UserDir = GetUserDir();
   // From the folder as given (a trailing backslash stays doubled here).
-  FilesDir = std::string(folder) + "\\Files";
+  FilesDir = folder + "\\Files";
   IconsDir = UserDir + "\\Icons";
   ItemsDir = UserDir + "\\Items";
   DocDir = FilesDir + "\\doc";

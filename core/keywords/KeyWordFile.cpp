@@ -77,19 +77,21 @@ namespace {
 // Reads the field that starts at i (no separator there) and returns where it
 // ends: a field in double quotes runs to its closing quote, a doubled quote
 // standing for one, and comes unquoted in quoted; any other runs up to the
-// first byte below 33 and comes as a view of the line. A NUL byte ends it.
+// first separator (codes 1 to 32) and comes as a view of the line. A NUL
+// byte is a byte of its field like any other: a name or value holding one is
+// kept as it stands, never cut or dropped.
 size_t ReadField(std::string_view line, size_t i, std::string& quoted, std::string_view& plain, bool& inQuotes) {
   const size_t n = line.size();
   inQuotes = line[i] == '"';
   if (!inQuotes) {
     const size_t start = i;
-    while (i < n && static_cast<unsigned char>(line[i]) > 32) ++i;
+    while (i < n && !IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
     plain = line.substr(start, i - start);
     return i;
   }
   quoted.clear();
   ++i;
-  while (i < n && line[i] != '\0') {
+  while (i < n) {
     if (line[i] != '"') {
       quoted += line[i++];
     } else if (i + 1 < n && line[i + 1] == '"') {
@@ -106,8 +108,6 @@ size_t ReadField(std::string_view line, size_t i, std::string& quoted, std::stri
 
 std::vector<std::string> SplitItemLine(std::string_view line) {
   std::vector<std::string> fields;
-  size_t nul = line.find('\0');
-  if (nul != std::string_view::npos) line = line.substr(0, nul);
   size_t i = 0, n = line.size();
   std::string quoted;
   std::string_view plain;
@@ -271,13 +271,12 @@ namespace {
 // in quotes is unquoted into quoted (and inQuotes set); any other stays a
 // view of the line.
 bool NameOfLine(std::string_view line, std::string_view& name, std::string& quoted, bool& inQuotes) {
-  // A NUL byte ends the line.
   size_t i = 0, n = line.size();
   while (i < n && IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
-  if (i >= n || line[i] == '\0') return false;
+  if (i >= n) return false;
   i = ReadField(line, i, quoted, name, inQuotes);
   while (i < n && IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
-  return i < n && line[i] != '\0';
+  return i < n;
 }
 
 }  // namespace

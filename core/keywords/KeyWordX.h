@@ -14,7 +14,8 @@
 // are reached through the manager's RunServices.
 //
 // Errors: an unreadable group file and a failed write in Save raise
-// EKeyWordStoreError. FindItemData and FindKeyWord swallow read errors (the
+// EKeyWordStoreError, a failed save with its cause (no room, cannot write,
+// another program saving, the folder gone). FindItemData and FindKeyWord swallow read errors (the
 // keyword is then "not found"); every other caller sees them and must catch
 // them before they reach a window procedure or other system callback.
 //
@@ -53,10 +54,24 @@
 class TKeyWordX;
 class TKeyWordManager;
 
+// Why a save did not happen: the user is told which.
+enum class EStoreFailure { Other, NoRoom, CannotWrite, Busy, FolderMissing };
+
 class EKeyWordStoreError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit EKeyWordStoreError(const std::string& message, EStoreFailure cause = EStoreFailure::Other)
+      : std::runtime_error(message), cause_(cause) {}
+  EStoreFailure Cause() const { return cause_; }
+
+ private:
+  EStoreFailure cause_;
 };
+
+// What a user is told of a failed save of the store: the failure and, for
+// the store's own errors, why.
+std::string StoreSaveFailureText(const std::exception& failure);
+// What a user is told of a data folder that vanished while the programs ran.
+std::string FolderMissingText(const std::string& folder);
 
 // The host's handler of system commands (the launcher's main window). The
 // request holds CommandIndex, "%1".."%n" and "%*"; the runner owns it.
@@ -215,7 +230,17 @@ class TKeyWordManager {
   // programs' changes included. All or nothing: when any file cannot be read
   // or written, or the lock is not had within LockTimeoutMs, it raises and
   // leaves the files and the cache as they were, so the save can be tried again.
+  // The error says why (EKeyWordStoreError::Cause). An items folder that
+  // vanished is never made again: the save raises FolderMissing. A store with
+  // nothing to save raises neither of these two.
   void Save();
+  // Save for a caller that has already waited for the data folder's hold
+  // (held: whether it got it): one that did not get it is not kept waiting a
+  // second time; the save raises Busy at once unless the hold is free now.
+  void SaveHolding(bool held);
+  // The items folder is gone though this store saw it (or its data folder is
+  // gone): a save would make a new, empty one.
+  bool FolderMissing() const;
   // Takes what other programs saved since this store read its files: every
   // cached group and IDList.txt whose file changed is read again, with this
   // store's unsaved changes put on top as a save would put them. A group whose
@@ -371,6 +396,8 @@ class TKeyWordManager {
   // Whether this store changed nothing in the group since it read or wrote it;
   // data holds the fingerprints of its entries' data (kwmerge::DataHashes).
   bool Unchanged(const CachedGroup& group, const std::vector<unsigned long long>& data) const;
+  // Whether a save would have anything to write (or delete).
+  bool HasUnsavedChanges() const;
   void Retire(std::unique_ptr<TStringIni> data);
   // Notes the entry of the group when this store changed it (or made it).
   void NoteLostEdit(const std::string& groupPath, const TKeyWordEntry& e);
@@ -426,6 +453,9 @@ class TKeyWordManager {
   std::unique_ptr<fileio::TFolderWatch> watch_;
   // A file could not be read at the last refresh: look again at the next.
   bool lookAgain_ = false;
+  // The items folder existed while this store worked on it; a refresh found
+  // it gone since.
+  bool folderSeen_ = false, folderWasGone_ = false;
   std::string cycle_;
   std::vector<std::string> lostEdits_;
   // How deep icons are being taken from groups' index-0 items right now.

@@ -48,6 +48,7 @@ TKeyWordManager::TKeyWordManager(std::string itemsFolder, std::string mainFolder
   ExecutableExtensions.Add(".exe");
   ExecutableExtensions.Add(".vbs");
   IconFolder = sjis::ExtractFilePath(WithoutTrailingBackslash(itemsFolder_)) + "Icons";
+  folderSeen_ = fileio::DirectoryExists(itemsFolder_);
   // The factory calls the handler on its worker thread: nothing may escape it.
   if (iconHook_)
     iconHook_->SetOnGetPath([this](std::string& path) {
@@ -67,6 +68,7 @@ void TKeyWordManager::MoveToFolder(std::string itemsFolder) {
   // which may hold saves this store has not seen.
   if (watch_) watch_ = std::make_unique<fileio::TFolderWatch>(itemsFolder_);
   lookAgain_ = true;
+  folderSeen_ = fileio::DirectoryExists(itemsFolder_);
   opened_ = false;
 }
 

@@ -13,6 +13,7 @@
 #include "core/files/ForEachFile.h"
 #include "core/log/Debug_Unit.h"
 #include "core/system/AppFlags.h"
+#include "core/system/ScopeGuard.h"
 #include "core/text/Sjis.h"
 
 using namespace keyword_x;
@@ -28,8 +29,12 @@ EKeyWordStoreError ReadError(const std::string& fileName) {
                             "ファイルが読み取り可能かどうかチェックしてください。");
 }
 
-EKeyWordStoreError WriteError(const std::string& fileName) {
-  return EKeyWordStoreError("ファイル:" + fileName + "書き込みに失敗しました。");
+EKeyWordStoreError WriteError(const std::string& fileName, fileio::TWriteFailure why) {
+  const std::string failed = "ファイル:" + fileName + "書き込みに失敗しました。";
+  if (why == fileio::TWriteFailure::NoRoom)
+    return EKeyWordStoreError(failed + "\r\nディスクの空き領域が足りません。", EStoreFailure::NoRoom);
+  return EKeyWordStoreError(failed + "\r\nファイルかフォルダに書き込めません(読み取り専用か、ほかのプログラムが開いています)。",
+                            EStoreFailure::CannotWrite);
 }
 
 // The whole file; none when there is no file. Raises when it is there but
@@ -246,6 +251,7 @@ TKeyWordGroupList* TKeyWordManager::GetFolderList(const std::string& groupPath) 
   if (deleteList_.IndexOf(groupPath) >= 0) return nullptr;
   std::string fileName = GroupFile(groupPath);
   if (!fileio::FileExists(fileName)) return nullptr;
+  folderSeen_ = true;
   DebugOut().Write("TKeyWordManager.LoadingFile... " + fileName).WriteLn();
   if (!watch_) watch_ = std::make_unique<fileio::TFolderWatch>(itemsFolder_);
   OpenFolder();
@@ -376,11 +382,53 @@ bool TKeyWordManager::Live(const std::string& groupPath, const std::vector<Group
   return found && Live(parent, plans, files);
 }
 
+std::string StoreSaveFailureText(const std::exception& failure) {
+  std::string text = "キーワードデータ保存失敗";
+  if (dynamic_cast<const EKeyWordStoreError*>(&failure)) text += std::string("\r\n\r\n") + failure.what();
+  return text;
+}
+
+std::string FolderMissingText(const std::string& folder) {
+  return "フォルダ:" + folder + "が見つかりません。\r\n移動または削除された可能性があります。";
+}
+
+void TKeyWordManager::SaveHolding(bool held) {
+  const unsigned long wait = LockTimeoutMs;
+  if (!held) LockTimeoutMs = 0;
+  auto restore = core::ScopeExit([&] { LockTimeoutMs = wait; });
+  Save();
+}
+
+bool TKeyWordManager::HasUnsavedChanges() const {
+  if (!deleteList_.Empty()) return true;
+  if (idListLoaded_ && (kwfile::BuildIdListText(lastId_, idList_) != idListBuilt_ || !idRenames_.empty())) return true;
+  return !std::all_of(cache_.begin(), cache_.end(),
+                      [&](const CachedGroup& g) { return Unchanged(g, kwmerge::DataHashes(*g.List)); });
+}
+
+bool TKeyWordManager::FolderMissing() const {
+  if (fileio::DirectoryExists(itemsFolder_)) return false;
+  return folderSeen_ || !fileio::DirectoryExists(DataFolder());
+}
+
 void TKeyWordManager::Save() {
   if (app::Terminated()) return;
+  // A folder that vanished (deleted, moved away) is not every keyword
+  // deleted: what this store holds waits until the folder is back.
+  const auto missing = [this] {
+    return EKeyWordStoreError(FolderMissingText(WithoutTrailingBackslash(itemsFolder_)), EStoreFailure::FolderMissing);
+  };
+  // With nothing to save nothing is lost: no word of a held or vanished folder then.
+  const auto fail = [this](const EKeyWordStoreError& error) {
+    if (HasUnsavedChanges()) throw error;
+  };
+  if (FolderMissing()) return fail(missing());
   fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
-  if (!lock.Held()) throw EKeyWordStoreError("フォルダ:" + DataFolder() + "は他のプログラムが保存中です。");
-  if (!EndCutSave()) throw WriteError(JournalFile());
+  if (!lock.Held())
+    return fail(EKeyWordStoreError("フォルダ:" + DataFolder() + "は他のプログラムが保存中です。", EStoreFailure::Busy));
+  // Looked at again under the hold: it may have gone while the lock was awaited.
+  if (FolderMissing()) return fail(missing());
+  if (!EndCutSave()) throw WriteError(JournalFile(), fileio::LastWriteFailure());
   TSpareRoom spare(spareTexts_);
   StoreFiles files(*this, &spare);
   static const kwfile::TGroupText none;
@@ -461,7 +509,7 @@ void TKeyWordManager::Save() {
     if (!CachedList(path) && fileio::FileExists(GroupFile(path)))
       writes.push_back(fileio::TCommitFile{GroupFile(path), nullptr, nullptr, {}});
   const std::string failed = fileio::CommitFiles(JournalFile(), writes);
-  if (!failed.empty()) throw WriteError(failed);
+  if (!failed.empty()) throw WriteError(failed, fileio::LastWriteFailure());
 
   // What was written (or merged) is now what this store holds.
   for (GroupPlan& plan : plans) {
@@ -496,6 +544,7 @@ void TKeyWordManager::Save() {
   }
   idRenames_.clear();
   PruneBases();
+  folderSeen_ = folderSeen_ || fileio::DirectoryExists(itemsFolder_);
 }
 
 std::string TKeyWordManager::JournalFile() const { return itemsFolder_ + fileio::kCommitJournalName; }
@@ -550,7 +599,15 @@ void TKeyWordManager::OpenFolder() {
 bool TKeyWordManager::Refresh() {
   if (!watch_ && !idListLoaded_) return false;  // nothing read yet
   if (watch_ && !watch_->Changed() && !lookAgain_) return false;
-  lookAgain_ = false;
+  // A folder that vanished is no save of another program: every group would
+  // read as emptied. What the store holds stays until the folder is back.
+  if (FolderMissing()) {
+    lookAgain_ = folderWasGone_ = true;
+    return false;
+  }
+  // A folder made again is another folder: its changes show on a new watch.
+  if (folderWasGone_ && watch_) watch_ = std::make_unique<fileio::TFolderWatch>(itemsFolder_);
+  folderWasGone_ = lookAgain_ = false;
   // A journal: another program is putting a save in place, or was cut off
   // while it did. Its files are read once it is ended, whole.
   if (fileio::FileExists(JournalFile())) {
@@ -666,6 +723,7 @@ int TKeyWordManager::KeyWordID(const std::string& path) {
   // A new identifier comes from IDList.txt as it is now, under the lock, and is
   // in the file before the lock goes: no two programs give one identifier to
   // two keywords.
+  if (FolderMissing()) return -1;
   fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
   // Read whatever the stamp says: a save within one tick of the clock looks unchanged.
   if (!lock.Held() || !EndCutSave() || !RefreshIdList(true)) return -1;

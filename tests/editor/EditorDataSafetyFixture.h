@@ -330,6 +330,35 @@ class EditorDataSafety : public LauncherJourney {
     }
     FAIL() << "the launcher does not stay in front: " << Describe(GetForegroundWindow());
   }
+  // The login user's own data folder in place of the shared one (the marker
+  // gone): user names it from now on, with empty Icons and Items.
+  void UsePerUserData() {
+    char login[256] = {};
+    DWORD size = sizeof login;
+    ASSERT_TRUE(GetUserNameA(login, &size));
+    ASSERT_TRUE(DeleteFileA((dir / "Users\\UseSameData.ini").c_str()));
+    user = dir / (std::string("Users\\") + login);
+    fileio::ForceDirectories(user + "\\Icons");
+    fileio::ForceDirectories(user + "\\Items");
+  }
+  // The shared-data switch as a person makes it: in the settings window
+  // すべてのユーザーで共通の設定とアイテムを使う ticked, OK, and its box answered.
+  void SwitchToSharedData() {
+    HANDLE settings = nullptr;
+    HWND window = StartSettings("/setting /SelectedNode=基本", settings);
+    ASSERT_TRUE(window) << Describe(GetForegroundWindow());
+    HWND box = FindChild(window, "すべてのユーザーで共通の設定とアイテムを使う(&U)");
+    ASSERT_TRUE(box);
+    ClickOn(box);
+    Settle(window);
+    ClickOn(FindChild(window, "OK"));
+    HWND told = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (told = realinput::ShownWindow(GetProcessId(settings), "#32770")) != nullptr; }))
+        << Describe(GetForegroundWindow());
+    PostMessageA(told, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(Ended(settings)) << Describe(GetForegroundWindow());
+    ASSERT_TRUE(fileio::FileExists(dir / "Users\\UseSameData.ini"));
+  }
   // OK of the manager, which closes it (Enter in its tree opens the selected keyword).
   static void OK(HWND manager) { ClickOn(FindChild(manager, "OK")); }
   // Whether a line of the text begins with start.

@@ -758,14 +758,8 @@ TEST_F(EditorDataSafety, ARegistrationThroughTheMinimisedManagerIsSavedAtOnce) {
 // folder keeps what it held at the switch. Before, both went on saving into
 // the old folder, and that was lost to the next start.
 TEST_F(EditorDataSafety, TheSharedDataSwitchMovesTheRunningProgramsToTheNewFolder) {
-  char login[256] = {};
-  DWORD size = sizeof login;
-  ASSERT_TRUE(GetUserNameA(login, &size));
-  ASSERT_TRUE(DeleteFileA((dir / "Users\\UseSameData.ini").c_str()));
   const std::string shared = user;
-  user = dir / (std::string("Users\\") + login);
-  fileio::ForceDirectories(user + "\\Icons");
-  fileio::ForceDirectories(user + "\\Items");
+  UsePerUserData();
   Settings("");
   {
     TKeyWordManager store(user + "\\Items", dir.path());
@@ -779,19 +773,8 @@ TEST_F(EditorDataSafety, TheSharedDataSwitchMovesTheRunningProgramsToTheNewFolde
   HANDLE editor = nullptr;
   HWND manager = StartManager(editor);
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
-  HANDLE settings = nullptr;
-  HWND window = StartSettings("/setting /SelectedNode=基本", settings);
-  ASSERT_TRUE(window) << Describe(GetForegroundWindow());
-  HWND box = FindChild(window, "すべてのユーザーで共通の設定とアイテムを使う(&U)");
-  ASSERT_TRUE(box);
-  ClickOn(box);
-  Settle(window);
-  ClickOn(FindChild(window, "OK"));
-  HWND told = FrontWindow(settings, "quorvane", "#32770");
-  ASSERT_TRUE(told) << Describe(GetForegroundWindow());
-  realinput::Type("{Enter}");
-  ASSERT_TRUE(Ended(settings)) << Describe(GetForegroundWindow());
-  ASSERT_TRUE(fileio::FileExists(dir / "Users\\UseSameData.ini"));
+  SwitchToSharedData();
+  if (HasFatalFailure()) return;
   const std::string oldItems = Read(user + "\\Items\\%.vane");
   ASSERT_EQ(Read(shared + "\\Items\\%.vane"), oldItems) << "copied";
 
@@ -929,7 +912,8 @@ TEST_F(SharedKeywordFiles, AnApplyThatCannotWriteChangesNothingAndCanBeDoneAgain
   Apply(manager);
   HWND box = FrontWindow(editor, "quorvane", "#32770");
   ASSERT_TRUE(box) << "no word of the failed save: " << Describe(GetForegroundWindow());
-  EXPECT_TRUE(FindChild(box, "キーワードデータ保存失敗"));
+  const std::string told = DialogText(box);
+  EXPECT_TRUE(Has(told, "キーワードデータ保存失敗") && Has(told, "%道具%deep.vane書き込みに失敗しました。")) << told;
   Keys(box, {VK_RETURN});
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
   ASSERT_TRUE(IsWindowVisible(manager)) << "the manager stays with its change";
@@ -948,8 +932,9 @@ TEST_F(SharedKeywordFiles, AnApplyThatCannotWriteChangesNothingAndCanBeDoneAgain
   ClickOn(apply);
   ASSERT_TRUE(WaitFor([&] { return Has(Read(file("%道具.vane")), "deep\tType=5"); })) << Read(file("%道具.vane"));
   EXPECT_EQ(Read(file("%道具%deep.vane")), before.at("%道具%深い.vane"));
-  EXPECT_EQ(Read(IdList()), "0\r\n0=道具/deep/dir\r\n");
-  EXPECT_FALSE(fileio::FileExists(file("%道具%深い.vane")));
+  // IDList.txt is written last and the old file goes after it: the save may still be under way.
+  EXPECT_TRUE(WaitFor([&] { return Read(IdList()) == "0\r\n0=道具/deep/dir\r\n"; })) << Read(IdList());
+  EXPECT_TRUE(WaitFor([&] { return !fileio::FileExists(file("%道具%深い.vane")); }));
   Close(manager, editor);
 }
 

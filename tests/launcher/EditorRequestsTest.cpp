@@ -15,9 +15,10 @@ class RecordingStarter : public IEditorStarter {
  public:
   int Calls = 0;
   TEditorStart Last;
-  void Start(const TEditorStart& s) override {
+  unsigned long Start(const TEditorStart& s) override {
     ++Calls;
     Last = s;
+    return 0;
   }
 };
 

@@ -70,6 +70,7 @@ class LauncherWindow : public ::testing::Test {
     services.ShellOpen = [this](HWND owner, const std::string& verb, const std::string& file,
                                 const std::string& params, const std::string& dir, int show) {
       shellCalls.push_back({owner, verb, file, params, dir, show});
+      return 0ul;
     };
     services.Beep = [this] { ++beeps; };
     services.Now = [this] { return now; };

@@ -27,4 +27,17 @@ TEST(FilePaths, TrailingBackslashLeavesMainDirButNotFilesDir) {
   EXPECT_EQ(p.UserDir, "D:\\ソ\\Users\\" + GetLoginUserName());
 }
 
+// Following the data folder sets the layout again from its own MainDir:
+// every path stays whole. Before, FilesDir was read from the freed old text
+// of MainDir, and the programs no longer found each other's files.
+TEST(FilePaths, SetAgainFromItsOwnMainFolder) {
+  const std::string main = "C:\\A folder long enough to live outside the string itself\\quorvane";
+  TFilePaths p(main);
+  p.SetMainDir(p.MainDir);
+  EXPECT_EQ(p.MainDir, main);
+  EXPECT_EQ(p.FilesDir, main + "\\Files");
+  EXPECT_EQ(p.DocDir, main + "\\Files\\doc");
+  EXPECT_EQ(p.ItemsDir, main + "\\Users\\" + GetLoginUserName() + "\\Items");
+}
+
 }  // namespace

@@ -43,9 +43,10 @@ TEST(KeyWordFileLines, SplitItemLine) {
       {"double-byte text", "ソフト\tCommand=表\\\\x", {"ソフト", "Command=表\\\\x"}},
       {"lone lead byte keeps its TAB", "n\tK=ab\x81\tT=0", {"n", "K=ab\x81", "T=0"}},
       {"lone lead byte before a closing quote", "\"a b\x81\"\tT=0", {"a b\x81", "T=0"}},
-      {"NUL ends the line", std::string("n\tT=0\0\tX=1", 11), {"n", "T=0"}},
-      {"NUL inside a quote", std::string("n\t\"a\0b\"\tX=1", 11), {"n", "a"}},
-      {"NUL first", std::string("\0n\tT=0", 6), {}},
+      {"NUL kept in a value", std::string("n\tT=0\0\tX=1", 10), {"n", std::string("T=0\0", 4), "X=1"}},
+      {"NUL inside a quote", std::string("n\t\"a\0b\"\tX=1", 11), {"n", std::string("a\0b", 3), "X=1"}},
+      {"NUL in a name", std::string("a\0b\tT=0", 7), {std::string("a\0b", 3), "T=0"}},
+      {"NUL first", std::string("\0n\tT=0", 6), {std::string("\0n", 2), "T=0"}},
       {"only separators", " \t\x02", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(kwfile::SplitItemLine(c.line), c.fields) << c.name;
@@ -69,7 +70,7 @@ TEST(KeyWordFileLines, QuoteItemField) {
 
 TEST(KeyWordFileLines, EveryFieldReadsBackAsWritten) {
   const V fields = {"name", "", "a b", "\"", "\"\"", "x\ty", "say \"hi\" now", "\x7f\x01\x1f", "ソ\\表", "ab\x81",
-                    "\x81", "\"\x81", " lead", "trail "};
+                    "\x81", "\"\x81", " lead", "trail ", std::string("a\0b", 3)};
   for (const std::string& f : fields) {
     TStringList data({f, "Type=0"});
     std::string line = kwfile::BuildItemLine(f, data);

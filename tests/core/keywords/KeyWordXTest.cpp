@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/files/FileIO.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -320,31 +321,12 @@ TEST_F(KeyWordStore, SavesAtTheSameMomentAllStand) {
 // The lock of the data folder, held by another program.
 class KeyWordStoreLock : public KeyWordStore {
  protected:
-  void TearDown() override {
-    if (holder_) {
-      TerminateProcess(holder_, 0);
-      WaitForSingleObject(holder_, 5000);
-      CloseHandle(holder_);
-    }
-  }
   // Starts the other program; returns once it holds the lock.
   void Hold() {
-    const std::string marker = td / "held.txt";
-    std::string line = "\"" QV_LOCK_HOLDER_EXE "\" \"" + td.path() + "\" \"" + marker + "\"";
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
-    holder_ = pi.hProcess;
-    for (int i = 0; i < 400 && !fileio::FileExists(marker); ++i) Sleep(25);
-    ASSERT_TRUE(fileio::FileExists(marker)) << "the holder did not take the lock";
+    ASSERT_TRUE(holder_.Hold(QV_LOCK_HOLDER_EXE, td.path(), td / "held.txt")) << "the holder did not take the lock";
   }
-  void Kill() {
-    TerminateProcess(holder_, 0);
-    WaitForSingleObject(holder_, 5000);
-  }
-  HANDLE holder_ = nullptr;
+  void Kill() { holder_.Release(); }
+  TLockHolder holder_;
 };
 
 // A holder that was killed frees the lock at once: the save goes through.
@@ -377,6 +359,106 @@ TEST_F(KeyWordStoreLock, ASaveThatTimesOutKeepsItsChangeForTheNextSave) {
   m.Save();
   EXPECT_EQ(Get("%.vane"), "b\tType=0\r\na\tType=0\r\n");
   EXPECT_EQ(m.EncodeKeyWordIDs("a"), "<0>");
+}
+
+// A caller that has waited for the hold already is not kept waiting again:
+// the save raises at once, saying that another program is saving (a store
+// with nothing to save says nothing).
+TEST_F(KeyWordStoreLock, ASaveAfterTheCallersOwnWaitDoesNotWaitAgain) {
+  Put("%.vane", "a\tType=0\r\n");
+  Find("a");
+  Hold();
+  EXPECT_NO_THROW(m.SaveHolding(false)) << "nothing to save: nothing to tell";
+  m.NewKeyWord("b", "", kTypeCommand);
+  const DWORD start = GetTickCount();
+  try {
+    m.SaveHolding(false);
+    ADD_FAILURE() << "saved under another program's hold";
+  } catch (const EKeyWordStoreError& e) {
+    EXPECT_EQ(e.Cause(), EStoreFailure::Busy);
+    EXPECT_EQ(StoreSaveFailureText(e), "キーワードデータ保存失敗\r\n\r\nフォルダ:" + m.DataFolder() +
+                                           "は他のプログラムが保存中です。");
+  }
+  EXPECT_LT(GetTickCount() - start, 1000u);
+  EXPECT_EQ(m.LockTimeoutMs, fileio::kFolderLockTimeoutMs) << "the store's own wait is as it was";
+  Kill();
+  m.SaveHolding(false);
+  EXPECT_EQ(Get("%.vane"), "b\tType=0\r\na\tType=0\r\n");
+}
+
+// Each way a save fails raises with its cause, writes nothing and keeps the
+// change; an items folder that vanished is not made again (an empty folder
+// would read as every keyword deleted), and once the folder is back the same
+// store saves its change onto it.
+TEST_F(KeyWordStore, AFailedSaveSaysWhyAndKeepsItsChange) {
+  struct Case {
+    const char* name;
+    std::function<std::function<void()>()> fail;  // makes the failure; gives its end
+    EStoreFailure cause;
+    const char* said;
+  };
+  const std::string moved = td / "moved";
+  const Case cases[] = {
+      {"the folder deleted",
+       [&] {
+         // Out of its place first: Wine keeps a watched folder from being removed.
+         const std::string gone = td / "gone";
+         MoveFileA(items.c_str(), gone.c_str());
+         fileio::DeleteFileAt(gone + "\\%.vane");
+         RemoveDirectoryA(gone.c_str());
+         return [&] { Put("%.vane", "a\tType=0\r\n"); };
+       },
+       EStoreFailure::FolderMissing, "が見つかりません"},
+      {"the folder moved away",
+       [&] {
+         MoveFileA(items.c_str(), moved.c_str());
+         return [&] { MoveFileA(moved.c_str(), items.c_str()); };
+       },
+       EStoreFailure::FolderMissing, "が見つかりません"},
+      {"the file held open by another program",
+       [&] {
+         HANDLE held = CreateFileA((items + "\\%.vane").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   0, nullptr);
+         return [held] { CloseHandle(held); };
+       },
+       EStoreFailure::CannotWrite, "書き込みに失敗しました。"},
+  };
+  for (const Case& c : cases) {
+    Put("%.vane", "a\tType=0\r\n");
+    TKeyWordManager store(items, td / "Main");
+    ASSERT_TRUE(store.FindKeyWord("a")) << c.name;
+    store.NewKeyWord("b", "", kTypeCommand);
+    std::function<void()> end = c.fail();
+    try {
+      store.Save();
+      ADD_FAILURE() << c.name << ": saved";
+    } catch (const EKeyWordStoreError& e) {
+      EXPECT_EQ(e.Cause(), c.cause) << c.name;
+      EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << c.name << ": " << e.what();
+    }
+    if (c.cause == EStoreFailure::FolderMissing) {
+      EXPECT_FALSE(fileio::DirectoryExists(items)) << c.name;
+    }
+    end();
+    store.Save();
+    EXPECT_EQ(Get("%.vane"), "b\tType=0\r\na\tType=0\r\n") << c.name;
+  }
+}
+
+// A name holding a NUL byte is a name like any other: a save of its group
+// keeps it, as it keeps a value holding one.
+TEST_F(KeyWordStore, ANulInANameOrValueOutlivesASaveOfItsGroup) {
+  const std::string nulName = std::string("a\0b", 3), nulValue = "Comment=x" + std::string(1, '\0') + "y";
+  Put("%.vane", nulName + "\tType=0\tCommand=x.exe\r\nc\tType=0\t" + nulValue + "\r\nd\tType=0\r\n");
+  EXPECT_EQ(Names(""), (V{nulName, "c", "d"}));
+  Find("d")->SetComment("changed");
+  Find(nulName)->SetIndex(2);
+  m.Save();
+  TKeyWordManager again(items, td / "Main");
+  EXPECT_EQ(again.GetNames("").Items(), (V{"c", "d", nulName}));
+  ASSERT_TRUE(again.FindKeyWord(nulName));
+  EXPECT_EQ(again.FindKeyWord(nulName)->GetCommand(), "x.exe");
+  EXPECT_EQ(again.FindKeyWord("c")->Data()->Lines.Items(), (V{"Type=0", nulValue}));
 }
 
 // ---------------------------------------------------------------------------
@@ -423,7 +505,7 @@ TEST_F(KeyWordStore, MissingGroupFileIsNothingAndNotCached) {
 TEST_F(KeyWordStore, AnyLineBreakAndNulInAGroupFile) {
   Put("%.vane", "a\tType=0\rb\tType=0\nc\tType=0\tComment=x" + std::string(1, '\0') + "junk\tMore=1\r\nd\tType=0");
   EXPECT_EQ(Names(""), (V{"a", "b", "c", "d"}));
-  EXPECT_EQ(Find("c")->Data()->Lines.Items(), (V{"Type=0", "Comment=x"}));
+  EXPECT_EQ(Find("c")->Data()->Lines.Items(), (V{"Type=0", "Comment=x" + std::string(1, '\0') + "junk", "More=1"}));
 }
 
 TEST_F(KeyWordStore, UnreadableGroupFileRaisesAndLookupSwallowsIt) {
