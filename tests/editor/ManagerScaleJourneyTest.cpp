@@ -85,18 +85,21 @@ TEST_F(ManagerScaleJourney, StartsDuringALongLoadAreKeptAndRunOnceTheTreeIsThere
   HWND manager = ShownManager(editor);
   ASSERT_TRUE(manager) << "no window while it loads";
   ASSERT_FALSE(IsWindowEnabled(manager)) << "the load was over before the later starts: the store is too small";
-  const struct {
-    const char* args;
-  } starts[] = {{"Action=New Keyword=whileloading Command=notepad.exe ShowDialog=0"}, {""}};
-  for (const auto& s : starts) {
-    SCOPED_TRACE(s.args);
-    HANDLE later = StartEditor(s.args);
-    ASSERT_TRUE(later);
+  // Both at once, so that both come while the load lasts also on a busy
+  // machine, where a process takes seconds to start.
+  const char* starts[] = {"Action=New Keyword=whileloading Command=notepad.exe ShowDialog=0", ""};
+  HANDLE later[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    later[i] = StartEditor(starts[i]);
+    ASSERT_TRUE(later[i]) << starts[i];
+  }
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(starts[i]);
     // How long a start takes here varies with the machine's load; that it
     // ended before the load did is checked below.
-    ASSERT_TRUE(Ended(later, 60000)) << "the later start waits";
+    ASSERT_TRUE(Ended(later[i], 60000)) << "the later start waits";
     DWORD code = 1;
-    GetExitCodeProcess(later, &code);
+    GetExitCodeProcess(later[i], &code);
     EXPECT_EQ(code, 0u);
   }
   EXPECT_FALSE(IsWindowEnabled(manager)) << "the later starts ended only after the load: they were not taken during it";
