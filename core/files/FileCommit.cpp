@@ -1,8 +1,6 @@
 #include "core/files/FileCommit.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/files/FileIO.h"
 #include "core/log/Debug_Unit.h"
@@ -14,14 +12,6 @@ namespace {
 
 constexpr char kForward[] = "quorvane save journal 1 forward";
 constexpr char kUndo[] = "quorvane save journal 1 undo";
-
-std::string Hash(const std::string& text) {
-  unsigned long long h = 14695981039346656037ull;
-  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", h);
-  return hex;
-}
 
 // A file of the journal's folder is named alone, so that the journal holds
 // whatever spelling reaches the folder (another drive letter, a share).
@@ -46,17 +36,27 @@ bool PutJournal(const std::string& journalPath, const std::string& text) {
   return false;
 }
 
+// The deletions of the steps, once every replace stands.
+void DeleteGone(const std::vector<TCommitStep>& steps) {
+  for (const TCommitStep& s : steps)
+    if (s.Temporary.empty() && FileExists(s.Path) && !DeleteFileAt(s.Path))
+      // A file left behind is one nothing points at: the save still stands.
+      DebugOut().Write("FileCommit: could not delete ").Write(s.Path).WriteLn();
+}
+
 // Carries the steps out; a temporary that is gone was put in place already.
 bool RunSteps(const std::vector<TCommitStep>& steps) {
   for (const TCommitStep& s : steps) {
     if (s.Temporary.empty() || !FileExists(s.Temporary)) continue;
     if (!ReplaceWithTemporary(s.Temporary, s.Path)) return false;
   }
-  for (const TCommitStep& s : steps)
-    if (s.Temporary.empty() && FileExists(s.Path) && !DeleteFileAt(s.Path))
-      // A file left behind is one nothing points at: the save still stands.
-      DebugOut().Write("FileCommit: could not delete ").Write(s.Path).WriteLn();
+  DeleteGone(steps);
   return true;
+}
+
+void DropTemporaries(const std::vector<TCommitStep>& steps) {
+  for (const TCommitStep& s : steps)
+    if (!s.Temporary.empty()) DeleteFileAt(s.Temporary);
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ std::string CommitJournalText(const std::string& journalPath, const std::vector<
   for (const TCommitStep& s : steps)
     body += s.Temporary.empty() ? "D\t" + Short(folder, s.Path) + "\r\n"
                                 : "R\t" + Short(folder, s.Temporary) + "\t" + Short(folder, s.Path) + "\r\n";
-  return body + "end\t" + Hash(body) + "\r\n";
+  return body + "end\t" + HexFingerprint(body) + "\r\n";
 }
 
 bool ParseCommitJournal(const std::string& journalPath, const std::string& text, std::vector<TCommitStep>& steps,
@@ -77,7 +77,7 @@ bool ParseCommitJournal(const std::string& journalPath, const std::string& text,
   const size_t end = text.rfind("end\t");
   if (end == std::string::npos || (end > 0 && text[end - 1] != '\n')) return false;
   const std::string body = text.substr(0, end);
-  if (text.compare(end + 4, std::string::npos, Hash(body) + "\r\n") != 0) return false;
+  if (text.compare(end + 4, std::string::npos, HexFingerprint(body) + "\r\n") != 0) return false;
   const std::vector<std::string> lines = sjis::SplitLines(body);
   if (lines.empty() || (lines[0] != kForward && lines[0] != kUndo)) return false;
   undo = lines[0] == kUndo;
@@ -128,9 +128,7 @@ std::string CommitFiles(const std::string& journalPath, std::vector<TCommitFile>
   for (; k < files.size(); ++k)
     if (files[k].Text && !ReplaceWithTemporary(files[k].Temporary, files[k].Path)) break;
   if (k == files.size()) {
-    for (const TCommitFile& f : files)
-      if (!f.Text && FileExists(f.Path) && !DeleteFileAt(f.Path))
-        DebugOut().Write("FileCommit: could not delete ").Write(f.Path).WriteLn();
+    DeleteGone(steps);
     DeleteFileAt(journalPath);
     return std::string();
   }
@@ -143,15 +141,13 @@ std::string CommitFiles(const std::string& journalPath, std::vector<TCommitFile>
     TCommitStep s{std::string(), files[i].Path};
     if (files[i].Old && !WriteTemporary(files[i].Path, *files[i].Old, s.Temporary)) {
       DebugOut().Write("FileCommit: could not undo ").Write(files[i].Path).WriteLn();
-      for (const TCommitStep& b : back)
-        if (!b.Temporary.empty()) DeleteFileAt(b.Temporary);
+      DropTemporaries(back);
       return failed;  // the forward journal stands: the next program completes the save
     }
     back.push_back(std::move(s));
   }
   if (!PutJournal(journalPath, CommitJournalText(journalPath, back, true))) {
-    for (const TCommitStep& b : back)
-      if (!b.Temporary.empty()) DeleteFileAt(b.Temporary);
+    DropTemporaries(back);
     return failed;
   }
   discard(k);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace fileio {
 
@@ -26,9 +27,9 @@ bool WriteFileReplacing(const std::string& path, const std::string& data);
 // path (creating missing folders) and names the file in temporary;
 // ReplaceWithTemporary puts it in path's place. On failure each leaves path as
 // it was, and the temporary where it is: one that is not used goes with
-// DeleteFileAt. A replace that
-// a reader of path keeps out is tried again for up to kReplaceWaitMs. Unlike
-// WriteFileReplacing they leave other saves' leftovers alone.
+// DeleteFileAt. A replace that a reader of path keeps out is tried again for
+// up to kReplaceWaitMs. Unlike WriteFileReplacing they leave other saves'
+// leftovers alone.
 inline constexpr unsigned long kReplaceWaitMs = 1000;
 bool WriteTemporary(const std::string& path, const std::string& data, std::string& temporary);
 bool ReplaceWithTemporary(const std::string& temporary, const std::string& path);
@@ -119,6 +120,10 @@ class TFolderLock {
 
 inline constexpr char kFolderLockFileName[] = "quorvane.lock";
 std::string FolderLockFile(const std::string& folder);
+
+// 16 hex digits that tell texts apart (a 64-bit FNV-1a): short names for
+// long keys, and a check that a text is whole.
+std::string HexFingerprint(std::string_view text);
 
 // The name every process gives the lock of a folder: the same for every
 // spelling of it (case, a trailing "\" or "/").

@@ -37,11 +37,15 @@ std::string FolderLockName(const std::string& folder) {
     if (key[i] == '/') key[i] = '\\';
   while (sjis::EndsWithChar(key, '\\')) key.pop_back();
   // A mutex name may not hold "\\"; a hash of the path keeps it short too.
-  unsigned long long h = 14695981039346656037ull;
-  for (unsigned char c : key) h = (h ^ c) * 1099511628211ull;
+  return "quorvane.folderlock." + HexFingerprint(key);
+}
+
+std::string HexFingerprint(std::string_view text) {
+  unsigned long long h = 14695981039346656037ull;  // 64-bit FNV-1a
+  for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", h);
-  return std::string("quorvane.folderlock.") + hex;
+  return hex;
 }
 
 std::string FolderLockFile(const std::string& folder) {

@@ -562,6 +562,15 @@ bool IsStoreTemporary(const std::string& name) {
          sjis::EqualsIgnoreCase(file, kIdListName) || sjis::EqualsIgnoreCase(file, fileio::kCommitJournalName);
 }
 
+// The temporaries of the store's files in the items folder, by full path.
+std::vector<std::string> StoreTemporaries(const std::string& itemsFolder) {
+  std::vector<std::string> found;
+  core::ForEachFile(itemsFolder + "*.~tmp*", [&](const WIN32_FIND_DATAA& fd) {
+    if (!core::IsDirectory(fd) && IsStoreTemporary(fd.cFileName)) found.push_back(itemsFolder + fd.cFileName);
+  });
+  return found;
+}
+
 }  // namespace
 
 bool TKeyWordManager::EndCutSave() {
@@ -569,11 +578,7 @@ bool TKeyWordManager::EndCutSave() {
   if (cut == fileio::TCutCommit::Left) return false;
   // Every save of these files writes its temporaries holding the lock, and
   // ends before it lets the lock go: what is left now belongs to no save.
-  std::vector<std::string> stale;
-  core::ForEachFile(itemsFolder_ + "*.~tmp*", [&](const WIN32_FIND_DATAA& fd) {
-    if (!core::IsDirectory(fd) && IsStoreTemporary(fd.cFileName)) stale.push_back(itemsFolder_ + fd.cFileName);
-  });
-  for (const std::string& file : stale)
+  for (const std::string& file : StoreTemporaries(itemsFolder_))
     if (fileio::DeleteFileAt(file)) DebugOut().Write("TKeyWordManager: removed a leftover ").Write(file).WriteLn();
   if (cut != fileio::TCutCommit::None) lookAgain_ = true;  // the files changed under what was read
   return true;
@@ -582,17 +587,14 @@ bool TKeyWordManager::EndCutSave() {
 void TKeyWordManager::OpenFolder() {
   if (opened_) return;
   opened_ = true;
-  bool leftovers = fileio::FileExists(JournalFile());
-  if (!leftovers)
-    core::ForEachFile(itemsFolder_ + "*.~tmp*", [&](const WIN32_FIND_DATAA& fd) {
-      leftovers = leftovers || (!core::IsDirectory(fd) && IsStoreTemporary(fd.cFileName));
-    });
-  if (!leftovers) return;
+  if (!fileio::FileExists(JournalFile()) && StoreTemporaries(itemsFolder_).empty()) return;
   // A save under way holds the lock and ends soon; one cut off holds nothing.
   fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
   if (!lock.Held() || !EndCutSave()) {
+    // Not waited for again at every group read: the refreshes and the next
+    // save look at the journal again.
     DebugOut().Write("TKeyWordManager: a cut save could not be ended yet in ").Write(itemsFolder_).WriteLn();
-    opened_ = false;
+    lookAgain_ = true;
   }
 }
 
