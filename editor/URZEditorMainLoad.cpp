@@ -89,7 +89,7 @@ void TRZEditorMain::BuildSubTree(ui::TTreeNode* node, const std::string& groupPa
       continue;
     }
     const TKeyWordEntry& item = level.Items->Items[level.Next++];
-    const int type = item.Data ? item.Data->ReadInteger("Type", 0) : 0;
+    const int type = item.Data.Type();
     ui::TTreeNode* child = tree.AddChild(level.Node, item.Name, imageSlots_[ImageOfType(type)]);
     if (pump && ++done % 64 == 0) pump(done);
     if (!child || type != kTypeGroup) continue;

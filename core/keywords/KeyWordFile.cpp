@@ -6,6 +6,28 @@
 #include "core/files/FileIO.h"
 #include "core/text/Sjis.h"
 
+void TItemData::Parse() const {
+  if (!text_) return;
+  data_ = std::make_unique<TStringIni>(Unparsed());
+  text_.reset();
+}
+
+TStringIni TItemData::Unparsed() const {
+  TStringIni data;
+  data.Lines = text_->Data(line_);
+  return data;
+}
+
+unsigned long long TItemData::Hash() const {
+  if (!*this) return 0;
+  return Peek([](const TStringIni& d) { return kwfile::DataHash(d.Lines); });
+}
+
+int TItemData::Type() const {
+  if (!*this) return 0;
+  return Peek([](const TStringIni& d) { return d.ReadInteger("Type", 0); });
+}
+
 int TKeyWordGroupList::IndexOf(std::string_view name) const {
   for (size_t i = 0; i < Items.size(); ++i)
     if (sjis::EqualsIgnoreCase(Items[i].Name, name)) return static_cast<int>(i);

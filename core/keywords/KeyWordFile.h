@@ -26,10 +26,68 @@ struct TKeyWordOrigin {
   unsigned long long Data = 0;
 };
 
+namespace kwfile {
+class TGroupText;
+}
+
+// An item's data: absent, parsed, or still a line of the group file it was
+// read from, parsed at its first use. A large group's items cost no more than
+// their lines until something reads them. Used like the pointer it replaces;
+// once parsed, the data stays where it is while the holder lives.
+class TItemData {
+ public:
+  TItemData() = default;
+  TItemData(std::nullptr_t) {}
+  TItemData(std::unique_ptr<TStringIni> data) : data_(std::move(data)) {}
+  // Line i of text, parsed when first used.
+  TItemData(std::shared_ptr<const kwfile::TGroupText> text, int line) : text_(std::move(text)), line_(line) {}
+  TItemData(TItemData&&) noexcept = default;
+  TItemData& operator=(TItemData&&) noexcept = default;
+  TItemData& operator=(std::unique_ptr<TStringIni> data) {
+    data_ = std::move(data);
+    text_.reset();
+    return *this;
+  }
+  TItemData& operator=(std::nullptr_t) { return *this = std::unique_ptr<TStringIni>(); }
+  // Hands the parsed data over.
+  operator std::unique_ptr<TStringIni>() && {
+    Parse();
+    return std::move(data_);
+  }
+
+  explicit operator bool() const { return data_ || text_; }
+  TStringIni* get() const {
+    Parse();
+    return data_.get();
+  }
+  TStringIni* operator->() const { return get(); }
+  TStringIni& operator*() const { return *get(); }
+  bool Parsed() const { return !text_; }
+  // Reads the data without keeping it parsed: a look over every item of a
+  // large group leaves them lines.
+  template <class F>
+  decltype(auto) Peek(F&& f) const {
+    if (!text_) return f(static_cast<const TStringIni&>(*data_));
+    const TStringIni data = Unparsed();
+    return f(data);
+  }
+  // kwfile::DataHash of the data lines (0 when absent).
+  unsigned long long Hash() const;
+  int Type() const;
+
+ private:
+  void Parse() const;
+  TStringIni Unparsed() const;
+
+  mutable std::unique_ptr<TStringIni> data_;
+  mutable std::shared_ptr<const kwfile::TGroupText> text_;
+  mutable int line_ = 0;
+};
+
 // One item of a group: its stored name and its item data (may be absent).
 struct TKeyWordEntry {
   std::string Name;
-  std::unique_ptr<TStringIni> Data;
+  TItemData Data;
   // None for an item this program made since.
   std::optional<TKeyWordOrigin> Origin = std::nullopt;
   // This program put the item where it stands (made, moved, sorted): at a

@@ -71,7 +71,7 @@ TStringList MergeLines(const TStringList& theirs, const TStringList& base, const
 std::vector<unsigned long long> DataHashes(const TKeyWordGroupList& list) {
   std::vector<unsigned long long> hashes;
   hashes.reserve(list.Items.size());
-  for (const TKeyWordEntry& e : list.Items) hashes.push_back(e.Data ? kwfile::DataHash(e.Data->Lines) : 0);
+  for (const TKeyWordEntry& e : list.Items) hashes.push_back(e.Data.Hash());
   return hashes;
 }
 
@@ -378,14 +378,13 @@ std::string BuildText(const std::vector<TMergedItem>& items, const TKeyWordGroup
   return r;
 }
 
-void ReadGroup(const TGroupText& text, const std::string& groupPath, TKeyWordGroupList& out) {
-  out.Items.reserve(out.Items.size() + static_cast<size_t>(text.Count()));
-  for (int i = 0; i < text.Count(); ++i) {
+void ReadGroup(const std::shared_ptr<const TGroupText>& text, const std::string& groupPath, TKeyWordGroupList& out) {
+  out.Items.reserve(out.Items.size() + static_cast<size_t>(text->Count()));
+  for (int i = 0; i < text->Count(); ++i) {
     TKeyWordEntry e;
-    e.Name = std::string(text.Name(i));
-    e.Data = std::make_unique<TStringIni>();
-    e.Data->Lines = text.Data(i);
-    e.Origin = TKeyWordOrigin{groupPath, e.Name, kwfile::LineHash(text.Line(i)), kwfile::DataHash(e.Data->Lines)};
+    e.Name = std::string(text->Name(i));
+    e.Data = TItemData(text, i);
+    e.Origin = TKeyWordOrigin{groupPath, e.Name, kwfile::LineHash(text->Line(i)), e.Data.Hash()};
     out.Items.push_back(std::move(e));
   }
 }

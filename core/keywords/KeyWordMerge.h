@@ -95,8 +95,10 @@ std::string BuildText(const std::vector<TMergedItem>& items, const TKeyWordGroup
                       std::vector<std::pair<size_t, size_t>>* lines = nullptr, std::string room = std::string(),
                       std::vector<std::pair<size_t, size_t>>* names = nullptr);
 
-// A group read from its file, as the cache holds it: each item with its origin.
-void ReadGroup(const kwfile::TGroupText& text, const std::string& groupPath, TKeyWordGroupList& out);
+// A group read from its file, as the cache holds it: each item with its
+// origin, its data left a line of text until it is used.
+void ReadGroup(const std::shared_ptr<const kwfile::TGroupText>& text, const std::string& groupPath,
+               TKeyWordGroupList& out);
 
 // The entries of IDList.txt, keyed by identifier: those that mine added,
 // changed or removed since base, onto theirs (an entry that theirs no longer

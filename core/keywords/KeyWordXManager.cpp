@@ -199,9 +199,15 @@ void TKeyWordManager::SortFolder(const std::string& groupPath, int mode) {
       return LocaleCompareIgnoreCase(a.Name, b.Name) < 0;
     });
   } else if (mode == 1) {
-    auto type = [](const TKeyWordEntry& e) { return e.Data ? e.Data->ReadInteger("Type", 0) : 0; };
-    std::stable_sort(items.begin(), items.end(),
-                     [&](const TKeyWordEntry& a, const TKeyWordEntry& b) { return type(a) > type(b); });
+    // Each item's type read once: reading it parses the item.
+    std::vector<std::pair<int, size_t>> order;
+    order.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i) order.emplace_back(items[i].Data.Type(), i);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<TKeyWordEntry> sorted;
+    sorted.reserve(items.size());
+    for (const auto& [type, i] : order) sorted.push_back(std::move(items[i]));
+    items = std::move(sorted);
   }
   // The new order is this program's over the file's.
   for (TKeyWordEntry& e : items) e.Placed = true;
@@ -363,9 +369,15 @@ TStringList TKeyWordManager::GetNames(const std::string& groupPath, bool slashAf
       names.Add(e.Name);
       continue;
     }
-    int type = e.Data ? e.Data->ReadInteger("Type", 0) : 0;
-    bool isDir = e.Data && e.Data->ReadBool("IsDir", false);
-    if (usableOnly && e.Data && !DataIsPathKeyWord(*e.Data)) continue;
+    int type = 0;
+    bool isDir = false, unusable = false;
+    if (e.Data)
+      e.Data.Peek([&](const TStringIni& d) {
+        type = d.ReadInteger("Type", 0);
+        isDir = d.ReadBool("IsDir", false);
+        unusable = usableOnly && !DataIsPathKeyWord(d);
+      });
+    if (unusable) continue;
     std::string name = e.Name;
     if (backslashAfterFolders && isDir && type != kTypeGroup) name += "\\";
     if (slashAfterGroups && type == kTypeGroup) name += "/";

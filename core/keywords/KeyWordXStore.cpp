@@ -233,7 +233,7 @@ void TKeyWordManager::Retire(std::unique_ptr<TStringIni> data) {
 void TKeyWordManager::NoteLostEdit(const std::string& groupPath, const TKeyWordEntry& e) {
   if (!e.Data) return;  // never written: nothing of the user's
   const bool edited =
-      !e.Origin || e.Placed || e.Name != e.Origin->Name || kwfile::DataHash(e.Data->Lines) != e.Origin->Data;
+      !e.Origin || e.Placed || e.Name != e.Origin->Name || e.Data.Hash() != e.Origin->Data;
   if (edited) lostEdits_.push_back(groupPath.empty() ? e.Name : groupPath + "/" + e.Name);
 }
 
@@ -261,7 +261,7 @@ TKeyWordGroupList* TKeyWordManager::GetFolderList(const std::string& groupPath) 
   if (!fileio::ReadWholeFile(fileName, raw)) throw ReadError(fileName);
   base.Text = std::make_shared<kwfile::TGroupText>(std::move(raw));
   auto list = std::make_unique<TKeyWordGroupList>();
-  kwmerge::ReadGroup(*base.Text, groupPath, *list);
+  kwmerge::ReadGroup(base.Text, groupPath, *list);
   base.Count = base.Text->Count();
   bases_[PathKey(groupPath)] = std::move(base);
   cache_.push_back(CachedGroup{groupPath, std::move(list), groupPath});
@@ -295,7 +295,7 @@ void TKeyWordManager::TakeItems(CachedGroup& group, std::vector<kwmerge::TMerged
     const bool dataKnown = item.Data == kwmerge::TMergedItem::TData::File && !fromFile && e.Origin;
     const unsigned long long data = dataKnown                  ? e.Origin->Data
                                     : item.EndData && !fromFile ? item.EndData
-                                                                : kwfile::DataHash(e.Data->Lines);
+                                                                : e.Data.Hash();
     if (written) {
       if (!e.Origin) e.Origin.emplace();
       if (e.Origin->Group != group.Path) e.Origin->Group = group.Path;

@@ -43,7 +43,7 @@ class TFiles : public kwmerge::TGroupFiles {
 // A group as this program read it: every item knows where it came from.
 TKeyWordGroupList Read(const std::string& text, const std::string& group = "") {
   TKeyWordGroupList list;
-  kwmerge::ReadGroup(kwfile::TGroupText(text), group, list);
+  kwmerge::ReadGroup(std::make_shared<const kwfile::TGroupText>(text), group, list);
   return list;
 }
 
