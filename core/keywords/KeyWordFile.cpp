@@ -28,6 +28,14 @@ int TItemData::Type() const {
   return Peek([](const TStringIni& d) { return d.ReadInteger("Type", 0); });
 }
 
+bool TItemData::Follow(const std::shared_ptr<const kwfile::TGroupText>& text, int i) {
+  if (!text_ || !text || text_ == text || i < 0 || i >= text->Count()) return false;
+  if (text_->Line(line_) != text->Line(i)) return false;
+  text_ = text;
+  line_ = i;
+  return true;
+}
+
 int TKeyWordGroupList::IndexOf(std::string_view name) const {
   for (size_t i = 0; i < Items.size(); ++i)
     if (sjis::EqualsIgnoreCase(Items[i].Name, name)) return static_cast<int>(i);

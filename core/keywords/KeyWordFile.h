@@ -74,6 +74,9 @@ class TItemData {
   // kwfile::DataHash of the data lines (0 when absent).
   unsigned long long Hash() const;
   int Type() const;
+  // Data not parsed yet whose line reads the same as line i of text takes it
+  // from there, so that the text it came from can go. False otherwise.
+  bool Follow(const std::shared_ptr<const kwfile::TGroupText>& text, int i);
 
  private:
   void Parse() const;

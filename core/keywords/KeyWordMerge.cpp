@@ -378,6 +378,18 @@ std::string BuildText(const std::vector<TMergedItem>& items, const TKeyWordGroup
   return r;
 }
 
+void FollowText(TKeyWordGroupList& list, const std::shared_ptr<const TGroupText>& text) {
+  if (!text) return;
+  // Each item with data is one line of the file, unless a value of it held a
+  // line break: from there on the lines do not read the same and stay put.
+  int line = 0;
+  for (TKeyWordEntry& e : list.Items) {
+    if (!e.Data) continue;
+    if (!e.Data.Parsed()) e.Data.Follow(text, line);
+    ++line;
+  }
+}
+
 void ReadGroup(const std::shared_ptr<const TGroupText>& text, const std::string& groupPath, TKeyWordGroupList& out) {
   out.Items.reserve(out.Items.size() + static_cast<size_t>(text->Count()));
   for (int i = 0; i < text->Count(); ++i) {

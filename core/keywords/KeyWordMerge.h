@@ -95,6 +95,11 @@ std::string BuildText(const std::vector<TMergedItem>& items, const TKeyWordGroup
                       std::vector<std::pair<size_t, size_t>>* lines = nullptr, std::string room = std::string(),
                       std::vector<std::pair<size_t, size_t>>* names = nullptr);
 
+// Items of list not parsed yet follow their lines into text, the group's file
+// as it now is (read or written), where they stand there as they stand in the
+// list; the text they were read from is then no longer held for them.
+void FollowText(TKeyWordGroupList& list, const std::shared_ptr<const kwfile::TGroupText>& text);
+
 // A group read from its file, as the cache holds it: each item with its
 // origin, its data left a line of text until it is used.
 void ReadGroup(const std::shared_ptr<const kwfile::TGroupText>& text, const std::string& groupPath,

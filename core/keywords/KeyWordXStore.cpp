@@ -516,6 +516,7 @@ void TKeyWordManager::Save() {
     if (plan.State != GroupPlan::Merged || !live[plan.Cache]) continue;
     CachedGroup& g = cache_[plan.Cache];
     TakeItems(g, plan.Items, &plan.LineHashes);
+    kwmerge::FollowText(*g.List, plan.Text);
     g.Origin = g.Path;
     GroupBase& base = bases_[PathKey(g.Path)];
     spare.Retired.push_back(std::move(base.Text));
@@ -659,7 +660,10 @@ bool TKeyWordManager::Refresh() {
   // The bases change only after every merge has read the old ones.
   bool changed = false;
   for (TTaken& t : taken) {
-    if (t.State == TTaken::Merged) TakeItems(cache_[t.Cache], t.Items, nullptr);
+    if (t.State == TTaken::Merged) {
+      TakeItems(cache_[t.Cache], t.Items, nullptr);
+      kwmerge::FollowText(*cache_[t.Cache].List, t.Base.Text);
+    }
     if (t.State == TTaken::Gone) {
       for (const TKeyWordEntry& e : cache_[t.Cache].List->Items) NoteLostEdit(cache_[t.Cache].Path, e);
       RetireGroup(cache_[t.Cache]);

@@ -189,3 +189,38 @@ TEST(KeyWordMerge, IdListEntryByEntry) {
 }
 
 }  // namespace
+
+// A large group costs its lines until its items are used: an item read from
+// a file is parsed at its first use, and looks at its type or fingerprint
+// leave it a line. After the file is read or written again, items whose
+// lines read the same there follow them, so the older text can go.
+TEST(ReadGroup, ItemsStayLinesUntilUsedAndFollowTheirLinesIntoTheNextText) {
+  auto first = std::make_shared<const kwfile::TGroupText>(
+      std::string("a\tType=5\tCommand=x\r\nb\tType=0\t\"Comment=two words\"\r\nc\tType=0\r\n"));
+  std::weak_ptr<const kwfile::TGroupText> firstLeft = first;
+  TKeyWordGroupList list;
+  kwmerge::ReadGroup(first, "g", list);
+  first.reset();
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Items[0].Data.Type(), 5);
+  EXPECT_EQ(list.Items[1].Data.Hash(), kwfile::DataHash(Lines("Type=0\r\nComment=two words")));
+  EXPECT_EQ(list.Items[1].Origin->Data, list.Items[1].Data.Hash());
+  for (const TKeyWordEntry& e : list.Items) EXPECT_FALSE(e.Data.Parsed()) << e.Name;
+
+  // The first use parses it for good; the data stays where it is as the entry moves.
+  TStringIni* a = list.Items[0].Data.get();
+  EXPECT_EQ(a->ReadString("Command", ""), "x");
+  list.InsertEntry(3, list.ExtractEntry(0));
+  EXPECT_EQ(list.Items[2].Data.get(), a);
+
+  // b reads the same in the next text and follows it; c does not and keeps
+  // the first text (and its own data) until it is used.
+  auto next = std::make_shared<const kwfile::TGroupText>(
+      std::string("b\tType=0\t\"Comment=two words\"\r\nc\tType=9\r\na\tType=5\tCommand=x\r\n"));
+  kwmerge::FollowText(list, next);
+  EXPECT_FALSE(firstLeft.expired());
+  EXPECT_EQ(list.Items[1].Data.Type(), 0);
+  EXPECT_EQ(list.Items[1].Data->Lines.Count(), 1);
+  EXPECT_TRUE(firstLeft.expired()) << "b followed, c was parsed: nothing holds the first text";
+  EXPECT_EQ(list.Items[0].Data->ReadString("Comment", ""), "two words");
+}
