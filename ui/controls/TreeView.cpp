@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "core/text/AnsiText.h"
@@ -210,13 +212,77 @@ void TTreeNode::DeleteChildren() {
 
 void TTreeNode::MoveTo(TTreeNode* target, TNodeAttachMode mode) { tree_->MoveNode(this, target, mode); }
 
+// ---- TTreeView::TNodeStore
+
+void* TTreeView::TNodeStore::Room() {
+  if (free_.empty()) {
+    // Blocks grow with the tree: a dialog's small tree takes one small block.
+    const size_t count = std::clamp<size_t>(live_, 64, 16384);
+    TBlock block{std::make_unique<TSlot[]>(count), count};
+    for (size_t i = count; i-- > 0;) free_.push_back(&block.Slots[i]);
+    auto at = std::upper_bound(blocks_.begin(), blocks_.end(), block.Slots.get(),
+                               [](const TSlot* p, const TBlock& b) { return p < b.Slots.get(); });
+    blocks_.insert(at, std::move(block));
+  }
+  TSlot* slot = free_.back();
+  free_.pop_back();
+  return slot->Raw;
+}
+
+void TTreeView::TNodeStore::Added(TTreeNode* node) {
+  reinterpret_cast<TSlot*>(node)->Live = true;
+  ++live_;
+}
+
+TTreeView::TNodeStore::TSlot* TTreeView::TNodeStore::SlotOf(const TTreeNode* node) const {
+  const auto* p = reinterpret_cast<const unsigned char*>(node);
+  auto after = std::upper_bound(blocks_.begin(), blocks_.end(), p, [](const unsigned char* q, const TBlock& b) {
+    return q < reinterpret_cast<const unsigned char*>(b.Slots.get());
+  });
+  if (after == blocks_.begin()) return nullptr;
+  const TBlock& b = *(after - 1);
+  const auto* start = reinterpret_cast<const unsigned char*>(b.Slots.get());
+  const size_t offset = static_cast<size_t>(p - start);
+  if (offset >= b.Count * sizeof(TSlot) || offset % sizeof(TSlot) != 0) return nullptr;
+  return &b.Slots[offset / sizeof(TSlot)];
+}
+
+bool TTreeView::TNodeStore::Holds(const TTreeNode* node) const {
+  const TSlot* slot = node ? SlotOf(node) : nullptr;
+  return slot && slot->Live;
+}
+
+void TTreeView::TNodeStore::Remove(TTreeNode* node) {
+  TSlot* slot = SlotOf(node);
+  if (!slot || !slot->Live) return;
+  node->~TTreeNode();
+  slot->Live = false;
+  --live_;
+  free_.push_back(slot);
+}
+
+std::vector<TTreeNode*> TTreeView::TNodeStore::All() const {
+  std::vector<TTreeNode*> all;
+  all.reserve(live_);
+  for (const TBlock& b : blocks_)
+    for (size_t i = 0; i < b.Count; ++i)
+      if (b.Slots[i].Live) all.push_back(reinterpret_cast<TTreeNode*>(b.Slots[i].Raw));
+  return all;
+}
+
+void TTreeView::TNodeStore::Clear() {
+  for (TTreeNode* node : All()) Remove(node);
+  blocks_.clear();
+  free_.clear();
+}
+
 // ---- TTreeView
 
 TTreeView::~TTreeView() {
   // The items go with the window after this object's part is gone: their
   // nodes (and data) go first.
   CancelDrag();
-  nodes_.clear();
+  nodes_.Clear();
 }
 
 bool TTreeView::Create(const TTreeViewParams& p) {
@@ -240,25 +306,24 @@ TTreeNode* TTreeView::NodeFromHandle(HTREEITEM item) const {
   info.hItem = item;
   if (!SendMessageA(Handle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&info))) return nullptr;
   auto* node = reinterpret_cast<TTreeNode*>(info.lParam);
-  return nodes_.count(node) ? node : nullptr;
+  return nodes_.Holds(node) ? node : nullptr;
 }
 
 TTreeNode* TTreeView::InsertItem(HTREEITEM parent, HTREEITEM after, std::string_view text, int image) {
   if (!Handle()) return nullptr;
-  auto node = std::unique_ptr<TTreeNode>(new TTreeNode(this));
   std::string s = sjis::MendCutEnd(text);
   TVINSERTSTRUCTA ins = {};
   ins.hParent = parent;
   ins.hInsertAfter = after;
   ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
   ins.item.pszText = s.data();
-  ins.item.lParam = reinterpret_cast<LPARAM>(node.get());
+  TTreeNode* raw = new (nodes_.Room()) TTreeNode(this);
+  nodes_.Added(raw);
+  ins.item.lParam = reinterpret_cast<LPARAM>(raw);
   ins.item.iImage = ins.item.iSelectedImage = ToItemImage(image);
-  TTreeNode* raw = node.get();
-  nodes_.emplace(raw, std::move(node));
   raw->item_ = reinterpret_cast<HTREEITEM>(SendMessageA(Handle(), TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
   if (!raw->item_) {
-    nodes_.erase(raw);
+    nodes_.Remove(raw);
     return nullptr;
   }
   return raw;
@@ -304,15 +369,15 @@ TTreeNode* TTreeView::Add(TTreeNode* sibling, std::string_view text) {
 }
 
 void TTreeView::Forget(TTreeNode* node) {
-  if (!nodes_.count(node)) return;
+  if (!nodes_.Holds(node)) return;
   if (OnDeletion) OnDeletion(node);
   if (node == dragNode_) CancelDrag();
   if (node == dropTarget_) dropTarget_ = nullptr;
-  nodes_.erase(node);
+  nodes_.Remove(node);
 }
 
 void TTreeView::Delete(TTreeNode* node) {
-  if (!node || !nodes_.count(node) || !Handle()) return;
+  if (!node || !nodes_.Holds(node) || !Handle()) return;
   // The items report their deletion to the parent, which hands it on here;
   // the nodes are forgotten either way, in case the parent does not.
   std::vector<TTreeNode*> gone = {node};
@@ -330,7 +395,7 @@ void TTreeView::Clear() {
   dropTarget_ = nullptr;
   if (Handle()) SendMessageA(Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
   // Nodes the parent did not report gone go now, each told as a deletion.
-  while (!nodes_.empty()) Forget(nodes_.begin()->first);
+  for (TTreeNode* node : nodes_.All()) Forget(node);
 }
 
 void TTreeView::SetDragEnabled(bool on) {
@@ -370,8 +435,8 @@ HTREEITEM TTreeView::CopyItems(TTreeNode* node, HTREEITEM parent, HTREEITEM afte
 }
 
 void TTreeView::MoveNode(TTreeNode* node, TTreeNode* target, TNodeAttachMode mode) {
-  if (!Handle() || !node || !nodes_.count(node) || node == target) return;
-  if (target && (!nodes_.count(target) || target->HasAsParent(node))) return;
+  if (!Handle() || !node || !nodes_.Holds(node) || node == target) return;
+  if (target && (!nodes_.Holds(target) || target->HasAsParent(node))) return;
   HTREEITEM parent = TVI_ROOT, after = TVI_LAST;
   auto parentOf = [](TTreeNode* n) { TTreeNode* p = n->Parent(); return p ? p->item_ : TVI_ROOT; };
   switch (mode) {
@@ -444,7 +509,7 @@ void TTreeView::SetDropTarget(TTreeNode* node) {
   TTreeNode* old = dropTarget_;
   dropTarget_ = node;
   SendMessageA(Handle(), TVM_SELECTITEM, TVGN_DROPHILITE, reinterpret_cast<LPARAM>(node ? node->item_ : nullptr));
-  if (old && old != node && nodes_.count(old)) old->SetState(0, TVIS_DROPHILITED);
+  if (old && old != node && nodes_.Holds(old)) old->SetState(0, TVIS_DROPHILITED);
   if (node) node->SetState(TVIS_DROPHILITED, TVIS_DROPHILITED);
 }
 
@@ -529,7 +594,7 @@ bool TTreeView::CustomDraw(NMTVCUSTOMDRAW& cd, LRESULT& result) {
   }
   if (cd.nmcd.dwDrawStage != CDDS_ITEMPREPAINT) return false;
   TTreeItemDraw item;
-  item.Node = nodes_.count(reinterpret_cast<TTreeNode*>(cd.nmcd.lItemlParam))
+  item.Node = nodes_.Holds(reinterpret_cast<TTreeNode*>(cd.nmcd.lItemlParam))
                   ? reinterpret_cast<TTreeNode*>(cd.nmcd.lItemlParam) : nullptr;
   item.Selected = (cd.nmcd.uItemState & CDIS_SELECTED) != 0;
   item.Focused = (cd.nmcd.uItemState & CDIS_FOCUS) != 0;
@@ -550,7 +615,7 @@ bool TTreeView::CustomDraw(NMTVCUSTOMDRAW& cd, LRESULT& result) {
 bool TTreeView::Notify(NMHDR& header, LRESULT& result) {
   auto nodeOf = [this](const TVITEMA& item) -> TTreeNode* {
     auto* n = reinterpret_cast<TTreeNode*>(item.lParam);
-    return nodes_.count(n) ? n : nullptr;
+    return nodes_.Holds(n) ? n : nullptr;
   };
   if (header.code == NM_CUSTOMDRAW) return CustomDraw(reinterpret_cast<NMTVCUSTOMDRAW&>(header), result);
   if (header.code == TVN_DELETEITEMA || header.code == TVN_DELETEITEMW) {
@@ -609,7 +674,7 @@ bool TTreeView::Notify(NMHDR& header, LRESULT& result) {
                                                           : FromWide(reinterpret_cast<const wchar_t*>(nm.item.pszText));
       bool accept = true;
       if (OnEdited) OnEdited(node, text, accept);
-      if (accept && node && nodes_.count(node)) node->SetText(text);
+      if (accept && node && nodes_.Holds(node)) node->SetText(text);
       return true;
     }
     case TVN_BEGINDRAGA:
@@ -663,7 +728,7 @@ void TTreeView::EndDrag(bool drop) {
   SetDropTarget(nullptr);
   if (GetCapture() == Handle()) ReleaseCapture();
   if (target && OnDragDrop) OnDragDrop(source, target);
-  if (OnEndDrag && nodes_.count(source)) OnEndDrag(source, target != nullptr);
+  if (OnEndDrag && nodes_.Holds(source)) OnEndDrag(source, target != nullptr);
 }
 
 void TTreeView::CancelDrag() { EndDrag(false); }
