@@ -4,7 +4,9 @@
 # tree view (bench/TreeStandIn.cpp) filled with the same nodes in the same run.
 # The stores are those of the latency benchmark (bench/MakeKeywordStore.cpp).
 # Prints per store the medians of the rounds, the worst, the nodes and the
-# largest working set, and the manager's time as a multiple of the stand-in's.
+# largest working set, and the manager's time as a multiple of the stand-in's
+# and its working set as a multiple of the group files. A count with "r"
+# ("675000r") puts every keyword in the root group: one large group file.
 # Usage: bench/run-manager-open-bench.sh [rounds] [counts]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,19 +23,29 @@ run() { qv_wine_env wine "$@" </dev/null 2>&1 | iconv -f CP932 -t UTF-8 | grep -
 usable() { sed -n 's/.*usable tree *\([0-9]*\) ms median.*/\1/p' <<<"$1"; }
 
 echo "$rounds rounds; milliseconds from the start"
-for n in $counts; do
-  folder="$work/store$n"
+peak() { sed -n 's/.*peak *\([0-9]*\) MB.*/\1/p' <<<"$1"; }
+
+for s in $counts; do
+  n=${s%%r*}
+  flags=()
+  [ "$s" != "$n" ] && flags+=(--root-only)
+  folder="$work/store$s"
   mkdir -p "$folder"
-  run "$win/bench/MakeKeywordStore.exe" "$(winpath "$folder")" "$n" | sed "s/^/store $n: /"
+  run "$win/bench/MakeKeywordStore.exe" "$(winpath "$folder")" "$n" "${flags[@]}" | sed "s/^/store $s: /"
+  data=$(cat "$folder/Users/All Users/Items/"*.vane | wc -c)
+  echo "store $s: group files $((data / 1000000)) MB"
   cp "$win/dist/Files/QVEditor.exe" "$folder/Files/QVEditor.exe"
   items="$(winpath "$folder/Users/All Users/Items")"
   bare=$(run "$win/bench/manager_open_driver.exe" --exe "$(winpath "$win/bench/tree_standin.exe")" \
-    --args "\"$items\"" --class QvTreeStandIn --label "stand-in $n" --rounds "$rounds")
+    --args "\"$items\"" --class QvTreeStandIn --label "stand-in $s" --rounds "$rounds")
   echo "$bare"
   real=$(run "$win/bench/manager_open_driver.exe" --exe "$(winpath "$folder/Files/QVEditor.exe")" \
-    --dir "$(winpath "$folder/Files")" --class TRZEditorMain --label "manager $n" --rounds "$rounds")
+    --dir "$(winpath "$folder/Files")" --class TRZEditorMain --label "manager $s" --rounds "$rounds")
   echo "$real"
   b=$(usable "$bare"); m=$(usable "$real")
-  [ -n "$b" ] && [ -n "$m" ] && [ "$b" -gt 0 ] && awk -v m="$m" -v b="$b" -v n="$n" \
+  [ -n "$b" ] && [ -n "$m" ] && [ "$b" -gt 0 ] && awk -v m="$m" -v b="$b" -v n="$s" \
     'BEGIN { printf "manager %s: %.1f times the stand-in\n", n, m / b }' || true
+  pb=$(peak "$bare"); pm=$(peak "$real")
+  [ -n "$pb" ] && [ -n "$pm" ] && [ "$data" -gt 1000000 ] && awk -v pm="$pm" -v pb="$pb" -v d="$data" -v n="$s" \
+    'BEGIN { printf "manager %s: working set %.1f times the group files (the stand-in %.1f)\n", n, pm * 1048576 / d, pb * 1048576 / d }' || true
 done
