@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "editor/TreeViewUtils.h"
+#include "editor/shared/TreeViewUtils.h"
 
 namespace treecases {
 
