@@ -4,7 +4,7 @@
 #include <deque>
 #include <vector>
 
-#include "editor/hotkeys/HotKeyEditState.h"
+#include "editor/hotkeys/HotKeyBoxState.h"
 #include "ui/base/ErrorHandler.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // What the hotkey frame shows (its four modifier boxes, the key list, the
 // list's selection and text) and every rule that changes it, apart from the
-// windows: the frame (editor/hotkeys/HotKey_Frame.h) reads its controls into View,
+// windows: the frame (editor/hotkeys/HotKeyFrame.h) reads its controls into View,
 // runs one of these operations and writes View back. Pure logic.
 #pragma once
 

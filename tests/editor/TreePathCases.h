@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "editor/shared/TreeViewUtils.h"
+#include "editor/shared/TreePaths.h"
 
 namespace treecases {
 

@@ -1,5 +1,5 @@
 // The bulk registration's texts: shortened paths and the status lines.
-#include "editor/bulk/FileListDialog_Text.h"
+#include "editor/bulk/BulkTexts.h"
 
 #include <gtest/gtest.h>
 

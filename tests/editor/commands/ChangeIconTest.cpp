@@ -3,7 +3,7 @@
 // once for real, a drop, and another program taking the foreground. Fixtures:
 // a library with five icons (and a copy named .cpl), an icon file, a broken
 // one, all in a temp icons folder, and a store whose keyword icons names it.
-#include "editor/commands/UChangeIcon.h"
+#include "editor/commands/IconChooser.h"
 
 #include <windows.h>
 

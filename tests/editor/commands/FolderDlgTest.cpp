@@ -1,6 +1,6 @@
 // The folder picker: through the replaceable browser handler, and the real
 // shell browser met by the dialog hook, which selects and presses its buttons.
-#include "editor/commands/FolderDlg.h"
+#include "editor/commands/FolderPicker.h"
 
 #include <windows.h>
 

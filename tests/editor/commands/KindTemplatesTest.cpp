@@ -1,11 +1,11 @@
 // The system-command table and the new-item kind templates built from it
 // (host and Windows).
-#include "editor/commands/USelectCommand_Templates.h"
+#include "editor/commands/KindTemplates.h"
 
 #include <gtest/gtest.h>
 
 #include "editor/commands/CommandKindTexts.h"
-#include "editor/commands/UEditSysCommand2_Table.h"
+#include "editor/commands/SysCommandTable.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The new-item kind dialog for real under Wine: the tree of kinds walked with
 // keys and double clicks through SendInput, the help box read back, and the
 // template handed out on OK.
-#include "editor/commands/USelectCommand.h"
+#include "editor/commands/KindDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "core/files/File_Paths.h"
-#include "editor/shared/TreeViewUtils.h"
-#include "editor/commands/UEditSysCommand2_Table.h"
-#include "editor/commands/USelectCommand_Templates.h"
+#include "editor/shared/TreePaths.h"
+#include "editor/commands/SysCommandTable.h"
+#include "editor/commands/KindTemplates.h"
 #include "tests/editor/DialogFixture.h"
 #include "ui/controls/Memo.h"
 #include "ui/controls/TreeView.h"

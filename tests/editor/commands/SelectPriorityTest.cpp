@@ -1,7 +1,7 @@
 // The priority placement dialog for real under Wine: a new keyword in a
 // group of a store, the list read back, Enter, arrows and Esc typed with
 // SendInput, and the keyword moved where the caller moves it.
-#include "editor/commands/USelectPriority.h"
+#include "editor/commands/PriorityDialog.h"
 
 #include <gtest/gtest.h>
 

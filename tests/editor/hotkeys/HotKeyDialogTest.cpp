@@ -1,7 +1,7 @@
 // The hotkey dialog and its frame, driven for real while the dialog's modal
 // loop runs: modifier boxes clicked, the key list typed into and chosen from
 // with keys, the number dialog answered, the dialog ended by Enter and Esc.
-#include "editor/hotkeys/HotKey_Dialog.h"
+#include "editor/hotkeys/HotKeyFrameDialog.h"
 
 #include <windows.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "editor/hotkeys/HotKeyFrameState.h"
-#include "editor/hotkeys/HotKey_Frame.h"
-#include "editor/shared/Int_Input.h"
+#include "editor/hotkeys/HotKeyFrame.h"
+#include "editor/shared/NumberDialog.h"
 #include "tests/editor/DialogFixture.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/Screenshot.h"

@@ -1,7 +1,7 @@
 // The hotkey capture box on a real form, typed into with SendInput at a
 // person's pace (each key handled before the next): the text it shows, the
 // keys it lets through to the dialog, and its keyboard hook.
-#include "editor/hotkeys/HotKey_Edit.h"
+#include "editor/hotkeys/HotKeyBox.h"
 
 #include <windows.h>
 

@@ -11,7 +11,7 @@
 
 #include "core/log/Debug_Unit.h"
 #include "core/hotkeys/HotKeyUtils.h"
-#include "editor/hotkeys/HotKeyEditState.h"
+#include "editor/hotkeys/HotKeyBoxState.h"
 #include "editor/hotkeys/HotKeyFrameState.h"
 
 namespace {

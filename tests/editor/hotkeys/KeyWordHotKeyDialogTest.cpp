@@ -2,7 +2,7 @@
 // handed back, the keyword's name check, the scope switch and the hotkey
 // dialog behind "...", typed with SendInput (Japanese by WM_SETTEXT) while the
 // dialog's modal loop runs.
-#include "editor/hotkeys/UHotKeyDialog.h"
+#include "editor/hotkeys/HotKeyEntryDialog.h"
 
 #include <windows.h>
 
@@ -13,9 +13,9 @@
 
 #include "core/hotkeys/HotKey_Factory.h"
 #include "core/hotkeys/HotKey_Item.h"
-#include "editor/hotkeys/HotKey_Dialog.h"
-#include "editor/hotkeys/HotKey_Edit.h"
-#include "editor/hotkeys/HotKey_Frame.h"
+#include "editor/hotkeys/HotKeyFrameDialog.h"
+#include "editor/hotkeys/HotKeyBox.h"
+#include "editor/hotkeys/HotKeyFrame.h"
 #include "editor/completing/ParamEdit.h"
 #include "editor/hotkeys/SelectButton.h"
 #include "tests/editor/DialogFixture.h"

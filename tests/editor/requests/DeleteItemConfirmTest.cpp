@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/keywords/KeyWordX.h"
-#include "editor/manager/URZEditorMain.h"
+#include "editor/manager/ManagerWindow.h"
 #include "tests/support/TempDir.h"
 #include "ui/dialogs/MessageBox.h"
 

@@ -11,7 +11,7 @@
 
 #include "core/files/File_Paths.h"
 #include "core/keywords/KeyWordX.h"
-#include "editor/manager/URZEditorMain.h"
+#include "editor/manager/ManagerWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace {

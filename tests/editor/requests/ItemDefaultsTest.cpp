@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/keywords/KeyWordX.h"
-#include "editor/manager/URZEditorMain.h"
+#include "editor/manager/ManagerWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The extension dialogs on real windows: every command by its shortcut typed
 // with SendInput, answers typed into the line dialog while its modal loop
 // runs, and the list written back however the dialog closes.
-#include "editor/settings/Edit_File_Ext.h"
+#include "editor/settings/ExtensionListDialog.h"
 
 #include <windows.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/text/StringList.h"
-#include "editor/settings/Edit_File_Ext_Line.h"
+#include "editor/settings/ExtensionDialog.h"
 #include "tests/editor/DialogFixture.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/Screenshot.h"

@@ -1,6 +1,6 @@
 // The rules of the executable extension list: its order, its duplicates and
 // which answers the line dialog accepts.
-#include "editor/settings/FileExtRules.h"
+#include "editor/settings/ExtensionRules.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // closing, Apply to a stand-in launcher and to the real quorvane.exe, and the
 // first run's copies and wait. A temp main folder whose data folder is the
 // shared one (Users\All Users).
-#include "editor/settings/USettingForm.h"
+#include "editor/settings/SettingsWindow.h"
 
 #include <windows.h>
 #include <dlgs.h>
@@ -23,16 +23,16 @@
 #include "core/keywords/KeyWordX.h"
 #include "core/system/OSUtils.h"
 #include "core/text/Sjis.h"
-#include "editor/hotkeys/HotKey_Dialog.h"
-#include "editor/hotkeys/HotKey_Frame.h"
-#include "editor/settings/Edit_File_Ext.h"
-#include "editor/settings/Edit_File_Ext_Line.h"
-#include "editor/hotkeys/HotKey_Edit.h"
+#include "editor/hotkeys/HotKeyFrameDialog.h"
+#include "editor/hotkeys/HotKeyFrame.h"
+#include "editor/settings/ExtensionListDialog.h"
+#include "editor/settings/ExtensionDialog.h"
+#include "editor/hotkeys/HotKeyBox.h"
 #include "editor/hotkeys/SelectButton.h"
-#include "editor/hotkeys/UHotKeyDialog.h"
+#include "editor/hotkeys/HotKeyEntryDialog.h"
 #include "editor/completing/ParamEdit.h"
 #include "editor/completing/FileNameComplete.h"
-#include "editor/shared/TreeViewUtils.h"
+#include "editor/shared/TreePaths.h"
 #include "ui/base/Application.h"
 #include "tests/core/RunSeams.h"
 #include "tests/editor/DialogFixture.h"

@@ -1,6 +1,6 @@
 // The settings window's data: what a spin box stores, the mode presets, help
 // files of page paths and the rows' reads and writes (host and Windows).
-#include "editor/settings/SettingPages.h"
+#include "editor/settings/SettingRows.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // of the session, on a real form under Wine. Another program's data object
 // is stood in for by DataSource; the paste menu is answered through the
 // TrackMenu handler.
-#include "editor/shared/DropTargetFormLite.h"
+#include "editor/shared/DropForm.h"
 
-#include "ui/controls/StdCtrlsXP.h"
+#include "ui/controls/ThemedGroupBox.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "editor/manager/URZEditorMain.h"
+#include "editor/manager/ManagerWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The tree path routines on a live tree view under Wine: the same cases as on
 // the model, with the nodes made, found, expanded and deleted in the control.
-#include "editor/shared/TreeViewUtils.h"
+#include "editor/shared/TreePaths.h"
 
 #include "tests/editor/TreePathCases.h"
 #include "tests/ui/ControlsFixture.h"

@@ -1,5 +1,5 @@
 // The tree path routines on a plain model of a tree (host and Windows).
-#include "editor/shared/TreeViewUtils.h"
+#include "editor/shared/TreePaths.h"
 
 #include <gtest/gtest.h>
 

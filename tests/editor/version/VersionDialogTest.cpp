@@ -2,7 +2,7 @@
 // without a version resource: what it shows, its links opened by a click and
 // by Enter through a recording shell starter, Enter elsewhere closing it, and
 // a copy-data message bringing it forward.
-#include "editor/version/UVersion.h"
+#include "editor/version/VersionWindow.h"
 
 #include <windows.h>
 

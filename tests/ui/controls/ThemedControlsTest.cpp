@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/system/UxThemeRT.h"
-#include "ui/controls/ComCtrlsXP.h"
-#include "ui/controls/ExtCtrlsXP.h"
-#include "ui/controls/StdCtrlsXP.h"
+#include "ui/controls/ThemedTabSheet.h"
+#include "ui/controls/ThemedRadioGroup.h"
+#include "ui/controls/ThemedGroupBox.h"
 #include "tests/ui/ClassicDesktop.h"
 #include "tests/support/Screenshot.h"
 #include "tests/ui/ControlsFixture.h"
