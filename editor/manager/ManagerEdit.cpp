@@ -4,8 +4,13 @@
 #include <windows.h>
 
 #include "core/keywords/KeyWordX.h"
-#include "editor/shared/TreePaths.h"
 #include "editor/manager/ManagerWindow.h"
+#include "editor/requests/KindDialogs.h"
+#include "editor/requests/NewItems.h"
+#include "editor/requests/RequestBoxes.h"
+#include "editor/requests/RequestRunner.h"
+#include "editor/shared/EditorState.h"
+#include "editor/shared/TreePaths.h"
 
 void TRZEditorMain::BindEditActions() {
   editAction_.OnExecute = [this] { EditActionExecute(); };

@@ -5,22 +5,28 @@
 
 #include <algorithm>
 
-#include "core/log/Debug_Unit.h"
 #include "core/files/FileIO.h"
 #include "core/files/File_Paths.h"
 #include "core/keywords/KeyWordX.h"
+#include "core/log/Debug_Unit.h"
 #include "core/system/OSUtils.h"
 #include "core/system/ScopeGuard.h"
-#include "editor/shared/TreePaths.h"
 #include "editor/manager/ManagerWindow.h"
+#include "editor/requests/DeleteItem.h"
+#include "editor/requests/KindDialogs.h"
+#include "editor/requests/NewItems.h"
+#include "editor/requests/RequestBoxes.h"
+#include "editor/requests/SaveAndNotify.h"
+#include "editor/shared/EditorState.h"
+#include "editor/shared/TreePaths.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/CheckBox.h"
-#include "ui/exchange/CopyData.h"
 #include "ui/controls/Image.h"
 #include "ui/controls/Label.h"
-#include "ui/dialogs/MessageBox.h"
 #include "ui/controls/Panel.h"
 #include "ui/controls/ProgressBar.h"
+#include "ui/dialogs/MessageBox.h"
+#include "ui/exchange/CopyData.h"
 
 namespace {
 

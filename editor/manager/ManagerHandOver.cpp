@@ -11,6 +11,11 @@
 #include "core/system/ScopeGuard.h"
 #include "core/text/Sjis.h"
 #include "editor/manager/ManagerWindow.h"
+#include "editor/requests/DeleteItem.h"
+#include "editor/requests/NewItems.h"
+#include "editor/requests/RequestBoxes.h"
+#include "editor/requests/SaveAndNotify.h"
+#include "editor/shared/EditorState.h"
 #include "ui/exchange/CopyData.h"
 
 bool TRZEditorMain::CopyData(const COPYDATASTRUCT* data) {

@@ -15,6 +15,7 @@
 #include "core/system/OSUtils.h"
 #include "core/system/ScopeGuard.h"
 #include "editor/manager/ManagerWindow.h"
+#include "editor/shared/EditorState.h"
 #include "ui/base/Application.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/ProgressBar.h"

@@ -12,10 +12,12 @@
 
 #include "core/keywords/KeyWordX.h"
 #include "core/text/Sjis.h"
-#include "editor/shared/TreePaths.h"
 #include "editor/manager/ManagerWindow.h"
-#include "ui/controls/Button.h"
+#include "editor/requests/NewItems.h"
+#include "editor/requests/RequestBoxes.h"
+#include "editor/shared/TreePaths.h"
 #include "ui/base/Events.h"
+#include "ui/controls/Button.h"
 
 void TRZEditorMain::SetUpTreeOperations() {
   ui::TTreeView& tree = TreeView1();

@@ -1,5 +1,5 @@
-// The keyword manager window and the request routines that run with it or
-// without it, over the editor's shared state (editor/shared/EditorState.h).
+// The keyword manager window, over the editor's shared state
+// (editor/shared/EditorState.h); the requests it runs are requests/'s.
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 #include "core/text/StringIni.h"
 #include "core/text/StringList.h"
 #include "editor/shared/DropForm.h"
+#include "editor/requests/RequestRunner.h"
 #include "editor/shared/EditorState.h"
 #include "ui/base/ActionList.h"
 #include "ui/base/Event.h"
@@ -34,105 +35,6 @@ struct TMouseEvent;
 struct TContextMenuEvent;
 }  // namespace ui
 
-// What a request does on the keyword manager window while it is open: the
-// window implements it, and the request routines use it in place of their
-// own dialogs, saves and notices.
-class IRequestWindow {
- public:
-  virtual ~IRequestWindow() = default;
-  virtual TKeyWordManager& RequestManager() = 0;
-  virtual ui::TAction* TopMostAction() = 0;
-  // Selects the keyword's node and scrolls it into view; false when it has none.
-  virtual bool SelectAndShow(const std::string& path) = 0;
-  virtual void ClearSelection() = 0;
-  // The window's own actions on the selected node. The edit reports whether
-  // its dialog was confirmed.
-  virtual bool RunEditAction() = 0;
-  virtual void RunDeleteAction() = 0;
-  virtual void RunGroupAction() = 0;
-  // Places a new item in the tree next to the selected node (with no
-  // selection, in the item's own group) and runs its dialog when asked; the
-  // path it got, or none when the dialog was cancelled.
-  virtual std::string PlaceNewItem(std::unique_ptr<TKeyWordX> item, bool showDialog) = 0;
-  // The keyword of the selected node; none without one.
-  virtual std::string SelectedPath() = 0;
-};
-
-// A beep and a modal warning box with OK. topMost is the calling window's
-// top-most action or none: while the box is up that window leaves the
-// top-most band, and it comes back unless the action was switched meanwhile.
-void ShowWarning(ui::TAction* topMost, const std::string& text);
-
-// Saves the keyword store and the hotkey lines, then tells the launcher and
-// the windows that notify.txt (beside the editor program) lists to reload,
-// naming the changed items (OldItem, NewItem), and brings the editor to the
-// front again. False when the keyword store could not be saved (the user is
-// told why): nothing of it is on disk then, the store keeps it for another
-// try, and neither the hotkeys are written nor anyone told. With askAgain
-// (no window keeps the change) the user may try again at once.
-bool SaveAndNotify(TKeyWordManager& manager, bool askAgain = false);
-
-// The reload notice for the windows of notify.txt, NUL included.
-std::string ReloadNotice(const std::string& oldItem, const std::string& newItem);
-// The windows listed in notify.txt's text: class TAB caption, one a line.
-struct TNotifyTarget {
-  std::string ClassName;
-  std::string Caption;
-};
-std::vector<TNotifyTarget> ReadNotifyTargets(const std::string& text);
-
-// The launcher's window, found by its class and caption; none when it does not run.
-struct HWND__* FindLauncherWindow();
-// The windows a save tells to reload, each once: the launcher, and the
-// windows that notify.txt (beside the editor program) lists.
-std::vector<struct HWND__*> NoticeTargets();
-
-// Tells a visible launcher window (or with force any launcher window) to
-// take the focus back.
-void SendIngMessage(bool force);
-
-// Runs one keyword request (Action, Keyword, Command, ...; see the launcher's
-// editor requests) on manager, or on the manager window's when none is given,
-// or on a store of its own. True when the manager window is to open or come
-// to the front.
-bool ExecuteParamActionEx(TStringIni& request, TKeyWordManager* manager);
-bool ExecuteParamAction(TStringIni& request);
-
-// A new keyword for a request (see the definition); none when refused,
-// failed or cancelled. Type -1 asks the kind.
-std::unique_ptr<TKeyWordX> CreateItem(ui::TAction* topMost, TKeyWordManager& manager, const std::string& path,
-                                      bool analyzeShortCut, int type, const std::string& comment,
-                                      const std::string& command);
-
-// Makes a group of the item in its place: a group of its name at its
-// position, with its UseKeyword flags, RunMode 1 and SyncIcon 1, the item
-// inside. The group and, in moved, the item in it; none (after a warning)
-// when that fails.
-std::unique_ptr<TKeyWordX> GroupItem(ui::TAction* topMost, TKeyWordManager& manager, TKeyWordX& item,
-                                     const std::string& comment, const std::string& command,
-                                     std::unique_ptr<TKeyWordX>& moved);
-
-// The warning of a keyword path too long for the platform (a group there
-// would have a file it cannot write).
-std::string TooLongNameWarning(const std::string& path);
-// A name the program made up (from a file, a page title, the defaults), cut
-// at its end until it fits in the group (TKeyWordManager::NameFits).
-std::string FittingName(TKeyWordManager& manager, const std::string& groupPath, std::string name);
-
-// The name of a keyword type: 通常コマンド, 拡張コマンド, システムコマンド,
-// グループ; empty for others.
-const char* KeywordTypeName(int type);
-
-// Opens the dialog of the item's kind; true when confirmed. deleted tells
-// that the dialog itself deleted the item (nothing is then to be undone).
-// owner is the window the dialog belongs to (none: ownerless).
-bool EditItemDialog(ui::TAction* topMost, std::unique_ptr<TKeyWordX>& item, bool isNew, TKeyWordManager& manager,
-                    ui::TForm* owner = nullptr, bool* deleted = nullptr);
-
-// True when path ends in a name: "a/" and "" name no keyword of their own,
-// only the group above (or the root), which no delete may take for them.
-bool NamesKeyword(const std::string& path);
-
 // Makes in `to` (a store over the files as they are now) the changes a
 // request made in `from` (the manager window's store): new and changed
 // keywords with their data, renames, groups made of items and deletions.
@@ -148,35 +50,6 @@ struct TReplayResult {
 };
 TReplayResult ReplayRequestChanges(TKeyWordManager& from, TKeyWordManager& to,
                                    const std::vector<TRequestChange>& changes);
-
-// The name a new keyword gets when it is placed without a dialog and has none.
-inline constexpr char kUnnamedKeyword[] = "Keyword";
-
-// The question DeleteItemConfirm asks about an item.
-std::string DeleteConfirmText(const std::string& name, const std::string& groupPath, int type,
-                              const std::string& comment, const std::string& command);
-// Asks whether to delete the keyword of path and deletes it (a group with
-// its contents), then drops the hotkey lines of keywords no longer there;
-// true when deleted. Refused while another create, edit or delete runs.
-bool DeleteItemConfirm(ui::TAction* topMost, TKeyWordManager& manager, const std::string& path);
-// Drops the hotkey lines (all but the commands, "*...") whose keyword no
-// longer exists.
-void DropStaleHotKeyLines(TStringList& lines, TKeyWordManager& manager);
-
-// Fills a new item of Type 0, 2 or 5 from the user's defaults file of its
-// kind (Dialog_Default_info\Normal.ini, System.ini, Group.ini), then from
-// its command: a name, the folder, the program's own description and an
-// icon. analyzeShortCut takes a link's target in place of the link.
-void ApplyItemDefaults(TKeyWordX& item, bool analyzeShortCut);
-// The name a command gives an unnamed item: its last part without the
-// extension, else its first character; forbidden characters become "_".
-std::string ItemNameFromCommand(const std::string& command);
-// Reads the link the item's command names into the item (command, folder,
-// parameters, icon); false, with the item untouched, when that fails.
-bool ReadShortCutInto(TKeyWordX& item);
-
-
-// ---- The keyword manager window ----
 
 inline constexpr char kManagerClassName[] = "TRZEditorMain";
 inline constexpr char kManagerCaption[] = "キーワードマネージャ";
@@ -407,3 +280,4 @@ class TRZEditorMain : public TDropFormLite, private IRequestWindow {
   std::vector<std::pair<ui::TMenuItem*, ui::TAction*>> menuActions_;
   std::vector<ui::TConnection> buttonLinks_;
 };
+

@@ -5,20 +5,23 @@
 #include <deque>
 #include <optional>
 
-#include "core/log/Debug_Unit.h"
 #include "core/files/FileIO.h"
 #include "core/files/File_Paths.h"
+#include "core/log/Debug_Unit.h"
 #include "core/text/Sjis.h"
 #include "editor/manager/ManagerWindow.h"
+#include "editor/requests/RequestRunner.h"
+#include "editor/requests/SaveAndNotify.h"
 #include "editor/settings/SettingsWindow.h"
+#include "editor/shared/EditorState.h"
 #include "editor/version/VersionWindow.h"
 #include "ui/base/Application.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/Panel.h"
+#include "ui/dialogs/MessageBox.h"
 #include "ui/exchange/CopyData.h"
 #include "ui/exchange/HandOver.h"
-#include "ui/dialogs/MessageBox.h"
 
 TEditorModeHooks DefaultEditorModeHooks() {
   TEditorModeHooks hooks;

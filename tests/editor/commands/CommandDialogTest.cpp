@@ -13,10 +13,10 @@
 #include "core/files/File_Paths.h"
 #include "core/keywords/KeyWordX.h"
 #include "core/text/Sjis.h"
-#include "editor/hotkeys/SelectButton.h"
 #include "editor/commands/IconChooser.h"
 #include "editor/commands/NormalCommandDialog.h"
-#include "editor/manager/ManagerWindow.h"
+#include "editor/hotkeys/SelectButton.h"
+#include "editor/shared/EditorState.h"
 #include "tests/support/DataSource.h"
 #include "tests/support/DropBlocks.h"
 #include "tests/support/RealInput.h"
@@ -26,10 +26,10 @@
 #include "ui/controls/Button.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ComboBox.h"
-#include "ui/dialogs/Dialogs.h"
 #include "ui/controls/Edit.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/PageControl.h"
+#include "ui/dialogs/Dialogs.h"
 
 namespace {
 

@@ -9,14 +9,16 @@
 #include "core/files/FileIO.h"
 #include "core/files/File_Paths.h"
 #include "core/keywords/KeyWordX.h"
-#include "editor/shared/TreePaths.h"
 #include "editor/manager/ManagerWindow.h"
+#include "editor/requests/RequestRunner.h"
+#include "editor/shared/EditorState.h"
+#include "editor/shared/TreePaths.h"
 #include "tests/editor/DialogFixture.h"
-#include "ui/exchange/CopyData.h"
 #include "ui/controls/Image.h"
-#include "ui/dialogs/Dialogs.h"
 #include "ui/controls/Label.h"
+#include "ui/dialogs/Dialogs.h"
 #include "ui/dialogs/MessageBox.h"
+#include "ui/exchange/CopyData.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "core/keywords/KeyWordX.h"
-#include "editor/manager/ManagerWindow.h"
+#include "editor/requests/DeleteItem.h"
+#include "editor/shared/EditorState.h"
 #include "tests/support/TempDir.h"
 #include "ui/dialogs/MessageBox.h"
 

@@ -11,7 +11,8 @@
 
 #include "core/files/File_Paths.h"
 #include "core/keywords/KeyWordX.h"
-#include "editor/manager/ManagerWindow.h"
+#include "editor/requests/SaveAndNotify.h"
+#include "editor/shared/EditorState.h"
 #include "tests/support/TempDir.h"
 
 namespace {

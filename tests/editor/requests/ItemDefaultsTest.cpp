@@ -7,7 +7,8 @@
 #include <string>
 
 #include "core/keywords/KeyWordX.h"
-#include "editor/manager/ManagerWindow.h"
+#include "editor/requests/NewItems.h"
+#include "editor/shared/EditorState.h"
 #include "tests/support/TempDir.h"
 
 namespace {

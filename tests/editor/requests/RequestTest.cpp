@@ -13,17 +13,18 @@
 #include "core/files/File_Paths.h"
 #include "core/keywords/KeyWordX.h"
 #include "core/text/Sjis.h"
-#include "editor/commands/GroupCommandDialog.h"
-#include "editor/commands/NormalCommandDialog.h"
 #include "editor/bulk/ProgressDialog.h"
-#include "editor/manager/ManagerWindow.h"
+#include "editor/commands/GroupCommandDialog.h"
 #include "editor/commands/KindDialog.h"
+#include "editor/commands/NormalCommandDialog.h"
+#include "editor/requests/RequestRunner.h"
+#include "editor/shared/EditorState.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/controls/Button.h"
-#include "ui/dialogs/MessageBox.h"
 #include "ui/controls/TreeView.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace {
 

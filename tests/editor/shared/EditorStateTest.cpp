@@ -1,9 +1,9 @@
-#include "editor/manager/ManagerWindow.h"
 
 #include <gtest/gtest.h>
 
 #include "core/files/FileIO.h"
 #include "core/files/File_Paths.h"
+#include "editor/shared/EditorState.h"
 #include "tests/support/TempDir.h"
 
 namespace {
