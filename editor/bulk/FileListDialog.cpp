@@ -10,7 +10,7 @@
 #include "core/text/StringIni.h"
 #include "core/text/StringList.h"
 #include "editor/bulk/BulkTexts.h"
-#include "editor/shared/NumberDialog.h"
+#include "ui/base/WindowPlacement.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/CheckListBox.h"

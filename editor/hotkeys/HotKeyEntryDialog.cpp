@@ -6,7 +6,7 @@
 #include "core/system/WindowUtils.h"
 #include "editor/hotkeys/HotKeyFrameDialog.h"
 #include "editor/hotkeys/HotKeyBox.h"
-#include "editor/shared/NumberDialog.h"
+#include "ui/base/WindowPlacement.h"
 #include "editor/completing/ParamEdit.h"
 #include "editor/hotkeys/SelectButton.h"
 #include "ui/controls/Button.h"

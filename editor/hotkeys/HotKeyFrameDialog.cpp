@@ -2,7 +2,7 @@
 
 #include "editor/hotkeys/HotKeyBoxState.h"
 #include "editor/hotkeys/HotKeyFrame.h"
-#include "editor/shared/NumberDialog.h"
+#include "ui/base/WindowPlacement.h"
 #include "ui/controls/Button.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "editor/settings/ExtensionDialog.h"
 
 #include "editor/settings/ExtensionRules.h"
-#include "editor/shared/NumberDialog.h"
+#include "ui/base/WindowPlacement.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/Edit.h"
 #include "ui/controls/Label.h"

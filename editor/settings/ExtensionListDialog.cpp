@@ -4,7 +4,7 @@
 #include "core/text/StringList.h"
 #include "editor/settings/ExtensionDialog.h"
 #include "editor/settings/ExtensionRules.h"
-#include "editor/shared/NumberDialog.h"
+#include "ui/base/WindowPlacement.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/ListBox.h"

@@ -13,6 +13,7 @@
 #include "editor/hotkeys/HotKeyFrameState.h"
 #include "editor/hotkeys/HotKeyFrame.h"
 #include "editor/shared/NumberDialog.h"
+#include "ui/base/WindowPlacement.h"
 #include "tests/editor/DialogFixture.h"
 #include "tests/support/RealInput.h"
 #include "tests/support/Screenshot.h"
