@@ -19,9 +19,6 @@ class TEditSysCommand : public TEditCommand {
   void FormCreate();
   void ComboBox1Change();
   void Edit3Change();
-  // Kept from the older dialog, where a box of its own was wired to it; no
-  // box is now, so the base's use-keyword boxes work as in every dialog.
-  void CheckBox1Click() {}
 
   bool filling_ = false;
 };

@@ -329,7 +329,8 @@ void TRZSettingMain::BuildPageRows(const char* page, int y) {
     }
 }
 
-// The handler each control calls; all of them store through RowChanged.
+// The handler each control calls: every option stores through RowChanged; the
+// shared-data box and the transparency mode do more first.
 void TRZSettingMain::BindRow(const TSettingRow& row) {
   const std::string_view name = row.Name;
   auto label = [&](const char* suffix) { return FindControl<ui::TLabel>(std::string(row.Name) + suffix); };
@@ -338,11 +339,9 @@ void TRZSettingMain::BindRow(const TSettingRow& row) {
   switch (row.Kind) {
     case TSettingKind::Check: {
       auto& box = Control<ui::TCheckBox>(row.Name);
-      box.OnClick = [this, &row, name] {
-        if (row.Store == TSettingStore::G) CheckBox35Click(row);
-        else if (name == "QuoteParam") CheckBox42Click(row);
-        else if (row.Store == TSettingStore::R) CheckBox23Click(row);
-        else CheckBox1Click(row);
+      box.OnClick = [this, &row] {
+        if (row.Store == TSettingStore::Shared) SharedDataBoxClick();
+        else RowChanged(row);
       };
       break;
     }
@@ -351,10 +350,7 @@ void TRZSettingMain::BindRow(const TSettingRow& row) {
       spin.SetRange(row.Min, row.Max);
       for (const char* s : {"Label", "Label2"})
         if (ui::TLabel* l = label(s)) l->SetFocusControl(spin.Handle());
-      spin.OnChange = [this, &row, name] {
-        if (name == "DefaultPriority") SpinEdit4Change(row);
-        else SpinEdit1Change(row);
-      };
+      spin.OnChange = [this, &row] { RowChanged(row); };
       break;
     }
     case TSettingKind::Radio: {
@@ -362,9 +358,6 @@ void TRZSettingMain::BindRow(const TSettingRow& row) {
       group.SetItems(RadioItems(row));
       group.OnClick = [this, &row, name] {
         if (name == "TransParentMode") RadioGroup2Click(row);
-        else if (name == "FileOpenMode") RadioGroup3Click(row);
-        else if (name == "small") RadioGroup4Click(row);
-        else if (name == "MatchLevel") RadioGroup5Click(row);
         else RowChanged(row);
       };
       break;
@@ -381,11 +374,7 @@ void TRZSettingMain::BindRow(const TSettingRow& row) {
       auto& combo = Control<ui::TComboBox>(row.Name);
       combo.SetItems(RadioItems(row));
       if (ui::TLabel* l = label("Label")) l->SetFocusControl(combo.Handle());
-      combo.OnChange = [this, &row, name] {
-        if (name == "Priority") ComboBox1Click(row);
-        else if (name == "UpPriorityByRate") ComboBox5Change(row);
-        else ComboBox4Change(row);
-      };
+      combo.OnChange = [this, &row] { RowChanged(row); };
       break;
     }
     case TSettingKind::Text:
@@ -394,11 +383,7 @@ void TRZSettingMain::BindRow(const TSettingRow& row) {
       auto& edit = Control<ui::TEdit>(row.Name);
       if (ui::TLabel* l = label("Label")) l->SetFocusControl(edit.Handle());
       if (ui::TLabel* l = label("Label2")) l->SetFocusControl(edit.Handle());
-      edit.OnChange = [this, &row] {
-        if (row.Kind == TSettingKind::Memo) Memo1Change(row);
-        else if (row.Kind == TSettingKind::Path || row.Store == TSettingStore::R) FileNameComplete1Change(row);
-        else Edit3Change(row);
-      };
+      edit.OnChange = [this, &row] { RowChanged(row); };
       if (row.Kind == TSettingKind::Path) {
         auto& box = Control<TFileNameComplete>(row.Name);
         if (name == "FilerName") {
@@ -414,7 +399,7 @@ void TRZSettingMain::BindRow(const TSettingRow& row) {
       bar.SetRange(row.Min, row.Max);
       bar.SetFrequency(row.Tick);
       label("Label")->SetFocusControl(bar.Handle());
-      bar.OnChange = [this, &row] { TrackBar1Change(row); };
+      bar.OnChange = [this, &row] { RowChanged(row); };
       const bool icon = name == "WaitTimeForIcon";
       label("Left")->OnClick = [this, &row, icon] { icon ? Label24Click(row) : Label26Click(row); };
       label("Right")->OnClick = [this, &row, icon] { icon ? Label28Click(row) : Label27Click(row); };
@@ -640,7 +625,7 @@ void TRZSettingMain::Button4Click(const TSettingRow& row) {
 void TRZSettingMain::ArrowLabelClick(const TSettingRow& row, int step) {
   auto& bar = Control<ui::TTrackBar>(row.Name);
   bar.SetPosition(std::clamp(bar.Position() + step, bar.Min(), bar.Max()));
-  TrackBar1Change(row);
+  RowChanged(row);
 }
 
 void TRZSettingMain::Label26MouseEnter(ui::TLabel& label) { label.SetFontStyle(label.FontStyle() | ui::fsUnderline); }

@@ -110,25 +110,11 @@ class TRZSettingMain : public TDropFormLite {
   bool SelectNextPage(bool forward);
   void TreeView1CustomDrawItem(ui::TTreeItemDraw& item);
 
-  // The one change path of the option controls, and the handlers over it.
+  // The one change path of the option controls.
   void RowChanged(const TSettingRow& row);
-  void CheckBox1Click(const TSettingRow& row);
-  void CheckBox35Click(const TSettingRow& row) { RowChanged(row); }
-  void SpinEdit4Change(const TSettingRow& row) { RowChanged(row); }
-  void SpinEdit1Change(const TSettingRow& row) { RowChanged(row); }
-  void CheckBox23Click(const TSettingRow& row) { RowChanged(row); }  // UseFiler, RunByParam
-  void CheckBox42Click(const TSettingRow& row) { RowChanged(row); }  // QuoteParam
-  void RadioGroup2Click(const TSettingRow& row);                      // TransParentMode
-  void RadioGroup3Click(const TSettingRow& row) { RowChanged(row); }  // FileOpenMode
-  void RadioGroup4Click(const TSettingRow& row) { RowChanged(row); }  // small
-  void RadioGroup5Click(const TSettingRow& row) { RowChanged(row); }  // MatchLevel
-  void ComboBox1Click(const TSettingRow& row) { RowChanged(row); }    // Priority
-  void ComboBox5Change(const TSettingRow& row) { RowChanged(row); }   // UpPriorityByRate
-  void ComboBox4Change(const TSettingRow& row) { RowChanged(row); }   // BorderStyle, then the preview
-  void Edit3Change(const TSettingRow& row) { RowChanged(row); }       // SpecialChars, CompleteChars
-  void Memo1Change(const TSettingRow& row) { RowChanged(row); }       // OtherCandidates
-  void FileNameComplete1Change(const TSettingRow& row) { RowChanged(row); }  // FilerName, FileOpenFile, FilerParam
-  void TrackBar1Change(const TSettingRow& row) { RowChanged(row); }
+  // The shared-data box of 基本: the data folder switches at Apply.
+  void SharedDataBoxClick();
+  void RadioGroup2Click(const TSettingRow& row);  // TransParentMode
   // The arrow labels of a track bar: step -10 or 10. 24 and 28 are those of
   // the icon wait, 26 and 27 those of the transparency; all are underlined
   // while the mouse is over them.

@@ -15,6 +15,8 @@ namespace {
 
 constexpr char kSharedFolderName[] = "All Users";
 constexpr char kMarkerFile[] = "Users\\UseSameData.ini";
+// The row of the box on 基本 (SettingRows.cpp).
+constexpr char kSharedDataBox[] = "SharedData";
 
 std::string ParentFolder(const std::string& folder) {
   return sjis::ExcludeTrailingPathDelimiter(sjis::ExtractFilePath(sjis::ExcludeTrailingPathDelimiter(folder)));
@@ -22,13 +24,9 @@ std::string ParentFolder(const std::string& folder) {
 
 }  // namespace
 
-void TRZSettingMain::CheckBox1Click(const TSettingRow& row) {
-  if (row.Store != TSettingStore::Shared) {
-    RowChanged(row);
-    return;
-  }
+void TRZSettingMain::SharedDataBoxClick() {
   if (filling_ || closed_) return;
-  shared_ = Control<ui::TCheckBox>(row.Name).Checked();
+  shared_ = Control<ui::TCheckBox>(kSharedDataBox).Checked();
   const std::string name = shared_ ? std::string(kSharedFolderName) : services_.LoginName();
   settings_->DataFolder = ParentFolder(settings_->DataFolder) + "\\" + name;
   settings_->version = 0;  // the launcher's next load brings the shipped icons into the folder
