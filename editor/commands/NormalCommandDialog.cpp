@@ -13,13 +13,13 @@
 #include "ui/base/Application.h"
 #include "ui/controls/Button.h"
 #include "ui/controls/CheckBox.h"
+#include "ui/controls/PageControl.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/controls/Edit.h"
 #include "ui/dialogs/GetTargetExeFile.h"
 #include "ui/controls/Label.h"
 #include "ui/dialogs/MessageBox.h"
-#include "ui/controls/PageControl.h"
 #include "ui/controls/PopupMenu.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "editor/commands/SysCommandDialog.h"
 
 #include "core/keywords/KeyWordX.h"
+#include "editor/commands/SysCommandTable.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/Edit.h"
 #include "ui/controls/Label.h"

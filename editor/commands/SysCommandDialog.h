@@ -4,7 +4,6 @@
 #pragma once
 
 #include "editor/commands/CommandDialog.h"
-#include "editor/commands/SysCommandTable.h"
 
 class TEditSysCommand : public TEditCommand {
  public:

@@ -1,8 +1,9 @@
 #include "editor/hotkeys/HotKeyFrameState.h"
 
-#include "core/log/Debug_Unit.h"
 #include "core/hotkeys/HotKeyUtils.h"
+#include "core/log/Debug_Unit.h"
 #include "core/text/Sjis.h"
+#include "editor/hotkeys/HotKeyBoxState.h"
 
 namespace hotkeyframe {
 
@@ -198,7 +199,7 @@ void THotKeyFrameState::SetEnableDoubleMod(bool on) {
 
 void THotKeyFrameState::SetKind(uint8_t kind) {
   kind_ = kind;
-  if (kind == 1) {
+  if (kind == kHotKeyKindGlobal) {
     enableWin_ = true;
     enableDouble_ = doubleSupported_;
   }

@@ -10,7 +10,6 @@
 #include "editor/requests/RequestBoxes.h"
 #include "editor/requests/RequestRunner.h"
 #include "editor/shared/EditorState.h"
-#include "editor/shared/TreePaths.h"
 
 void TRZEditorMain::BindEditActions() {
   editAction_.OnExecute = [this] { EditActionExecute(); };

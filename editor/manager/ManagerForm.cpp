@@ -9,7 +9,6 @@
 #include "core/files/File_Paths.h"
 #include "core/keywords/KeyWordX.h"
 #include "core/log/Debug_Unit.h"
-#include "core/system/OSUtils.h"
 #include "core/system/ScopeGuard.h"
 #include "editor/manager/ManagerWindow.h"
 #include "editor/requests/DeleteItem.h"
@@ -26,7 +25,6 @@
 #include "ui/controls/Panel.h"
 #include "ui/controls/ProgressBar.h"
 #include "ui/dialogs/MessageBox.h"
-#include "ui/exchange/CopyData.h"
 
 namespace {
 

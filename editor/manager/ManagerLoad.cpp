@@ -17,7 +17,6 @@
 #include "editor/manager/ManagerWindow.h"
 #include "editor/shared/EditorState.h"
 #include "ui/base/Application.h"
-#include "ui/controls/Label.h"
 #include "ui/controls/ProgressBar.h"
 
 namespace {

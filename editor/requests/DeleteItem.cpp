@@ -24,7 +24,7 @@ std::string DeleteConfirmText(const std::string& name, const std::string& groupP
   if (!groupPath.empty()) text += Label("グループ") + groupPath + "\r\n";
   text += Label("種類") + KeywordTypeName(type) + "\r\n";
   text += Label("コメント") + comment + "\r\n";
-  if (type == 0) text += Label("リンク先") + command;
+  if (type == kTypeCommand) text += Label("リンク先") + command;
   return text;
 }
 
@@ -54,7 +54,7 @@ bool DeleteItemConfirm(ui::TAction* topMost, TKeyWordManager& manager, const std
   }
   const int type = item->GetType();
   const std::string text =
-      DeleteConfirmText(item->Name, item->Folder, type, item->GetComment(), type == 0 ? item->GetCommand() : "");
+      DeleteConfirmText(item->Name, item->Folder, type, item->GetComment(), type == kTypeCommand ? item->GetCommand() : "");
   MessageBeep(MB_ICONQUESTION);
   if (AskOutsideTopMost(topMost, text, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
   item->Delete();

@@ -10,10 +10,10 @@
 
 const char* KeywordTypeName(int type) {
   switch (type) {
-    case 0: return "通常コマンド";
+    case kTypeCommand: return "通常コマンド";
     case 1: return "拡張コマンド";
-    case 2: return "システムコマンド";
-    case 5: return "グループ";
+    case kTypeSystem: return "システムコマンド";
+    case kTypeGroup: return "グループ";
     default: return "";
   }
 }

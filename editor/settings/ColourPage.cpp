@@ -3,36 +3,19 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/log/Debug_Unit.h"
-#include "core/system/OSUtils.h"
-#include "core/files/SharedFileSave.h"
-#include "core/text/Sjis.h"
-#include "core/text/StringUtils.h"
-#include "ui/controls/ThemedTabSheet.h"
-#include "editor/completing/FileNameComplete.h"
 #include "editor/hotkeys/HotKeyFrameDialog.h"
-#include "editor/settings/ExtensionListDialog.h"
 #include "editor/hotkeys/HotKeyBox.h"
-#include "editor/shared/TreePaths.h"
-#include "editor/hotkeys/HotKeyEntryDialog.h"
-#include "core/hotkeys/HotKey_Factory.h"
 #include "ui/base/Application.h"
 #include "ui/controls/Button.h"
-#include "ui/exchange/CopyData.h"
-#include "ui/controls/CheckBox.h"
 #include "ui/controls/CheckListBox.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/dialogs/Dialogs.h"
 #include "ui/controls/Edit.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/ListView.h"
-#include "ui/controls/GroupBox.h"
 #include "ui/controls/Image.h"
 #include "ui/controls/Memo.h"
-#include "ui/dialogs/MessageBox.h"
 #include "ui/controls/Panel.h"
-#include "ui/controls/SpinEdit.h"
-#include "ui/controls/TrackBar.h"
 
 // ---- 配色 and the preview ----
 

@@ -28,6 +28,8 @@
 #include "editor/settings/ShortcutLinks.h"
 #include "ui/base/ActionList.h"
 #include "ui/base/Events.h"
+#include "ui/controls/Button.h"
+#include "ui/controls/Label.h"
 #include "ui/controls/PageControl.h"
 #include "ui/controls/ToolTip.h"
 #include "ui/controls/TreeView.h"

@@ -7,7 +7,6 @@
 #include "core/system/OSUtils.h"
 #include "core/text/Sjis.h"
 #include "editor/settings/SettingsWindow.h"
-#include "ui/controls/Button.h"
 #include "ui/controls/CheckBox.h"
 #include "ui/dialogs/MessageBox.h"
 

@@ -5,7 +5,6 @@
 #include "core/files/SharedFileSave.h"
 #include "core/keywords/KeyWordX.h"
 #include "core/log/Debug_Unit.h"
-#include "core/system/OSUtils.h"
 #include "core/text/Sjis.h"
 #include "core/text/StringUtils.h"
 

@@ -10,6 +10,7 @@
 #include "editor/commands/GroupCommandDialog.h"
 #include "editor/commands/IconChooser.h"
 #include "editor/commands/SysCommandDialog.h"
+#include "editor/commands/SysCommandTable.h"
 #include "editor/shared/EditorState.h"
 #include "tests/editor/DialogFixture.h"
 #include "ui/controls/CheckBox.h"
