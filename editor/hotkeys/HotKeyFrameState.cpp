@@ -34,7 +34,7 @@ THotKeyFrameState::THotKeyFrameState(bool doubleModSupported) : doubleSupported_
   SetEnableDoubleMod(true);
   Select(1);
   updating_ = false;
-  SetKind(0);
+  SetKind(kHotKeyKindLocal);
   View.Shift = true;
   NoteSelection();
 }
