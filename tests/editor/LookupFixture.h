@@ -12,7 +12,7 @@
 
 #include "core/text/Sjis.h"
 #include "core/text/StringUtils.h"
-#include "editor/EditLookup.h"
+#include "editor/completing/EditLookup.h"
 
 class TFakePaths : public IPathLookup {
  public:

@@ -1,4 +1,4 @@
-// A plain tree with the node interface of ui::TTreeView (editor/TreeViewUtils.h),
+// A plain tree with the node interface of ui::TTreeView (editor/shared/TreePaths.h),
 // for the tree path tests on the host.
 #pragma once
 

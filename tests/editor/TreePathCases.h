@@ -1,5 +1,5 @@
 // The tree path cases, run on any tree with the node interface: the host
-// model (TreeViewUtilsTest.cpp) and a live tree view under Wine
+// model (TreePathsTest.cpp) and a live tree view under Wine
 // (TreeViewPathTest.cpp). A node found is told by its path, "" for none.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "editor/TreeViewUtils.h"
+#include "editor/shared/TreePaths.h"
 
 namespace treecases {
 

@@ -1,0 +1,112 @@
+#include "editor/requests/SaveAndNotify.h"
+
+#include <algorithm>
+
+#include "core/files/FileIO.h"
+#include "core/keywords/KeyWordX.h"
+#include "core/log/Debug_Unit.h"
+#include "core/system/OSUtils.h"
+#include "core/text/Sjis.h"
+#include "core/text/StringList.h"
+#include "editor/requests/RequestBoxes.h"
+#include "editor/shared/EditorState.h"
+#include "ui/base/Application.h"
+#include "ui/dialogs/MessageBox.h"
+#include "ui/exchange/CopyData.h"
+#include "ui/exchange/HandOver.h"
+
+namespace {
+
+// The folder of the running program, with a trailing "\".
+std::string ProgramFolder() {
+  char path[MAX_PATH] = {};
+  const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return sjis::ExtractFilePath(std::string(path, n < MAX_PATH ? n : 0));
+}
+
+}  // namespace
+
+std::string ReloadNotice(const std::string& oldItem, const std::string& newItem) {
+  return "/ReLoad\r\n/OldItem=" + oldItem + "\r\n/NewItem=" + newItem + "\r\n";
+}
+
+std::vector<TNotifyTarget> ReadNotifyTargets(const std::string& text) {
+  std::vector<TNotifyTarget> targets;
+  TStringList lines;
+  lines.SetText(text);
+  for (const std::string& line : lines) {
+    TStringList fields;
+    fields.SetDelimitedText(line, '\t', '"');
+    if (fields.Empty() || fields[0].empty()) continue;
+    targets.push_back({fields[0], fields.Count() > 1 ? fields[1] : std::string()});
+  }
+  return targets;
+}
+
+std::vector<HWND> NoticeTargets() {
+  std::vector<HWND> targets;
+  auto add = [&](HWND w) {
+    if (w && std::find(targets.begin(), targets.end(), w) == targets.end()) targets.push_back(w);
+  };
+  // The launcher whatever notify.txt says: a start of the editor that the
+  // launcher did not make (a start-menu link) finds no line of it there.
+  add(FindLauncherWindow());
+  std::string text;
+  if (fileio::ReadWholeFile(ProgramFolder() + "notify.txt", text))
+    for (const TNotifyTarget& t : ReadNotifyTargets(text)) add(FindWindowA(t.ClassName.c_str(), t.Caption.c_str()));
+  return targets;
+}
+
+bool SaveAndNotify(TKeyWordManager& manager, bool askAgain) {
+  TEditorState& state = EditorState();
+  std::string failure;
+  {
+    // Under the data folder's lock: a shared-data switch copying it is done
+    // first, and then the save goes to the new folder.
+    fileio::TFolderLock lock(state.UserDir);
+    state.FollowDataFolder();
+    state.Follow(manager);
+    try {
+      manager.SaveHolding(lock.Held());
+    } catch (const std::exception& e) {
+      DebugOut().Write("URZEditorMain.SaveAndNotify:").Write(e.what()).WriteLn();
+      failure = StoreSaveFailureText(e);
+    }
+    // The hotkeys name the keywords: they wait for the save that stores them.
+    if (failure.empty()) state.SaveHotKeys();
+  }
+  if (!failure.empty()) {
+    // Nothing changed on disk: nobody to tell.
+    if (!askAgain) {
+      ui::ShowMessageBox(ApplicationWindow(), failure, "quorvane", MB_OK);
+      return false;
+    }
+    if (ui::ShowMessageBox(ApplicationWindow(), failure + "\r\n[再試行] でもう一度保存します。", "quorvane",
+                           MB_RETRYCANCEL | MB_ICONWARNING) != IDRETRY)
+      return false;
+    return SaveAndNotify(manager, true);
+  }
+  const std::string notice = ReloadNotice(state.OldItem, state.NewItem);
+  for (HWND target : NoticeTargets()) {
+    // A receiver that is busy gets it once it reads its queue again.
+    if (ui::SendCopyDataAndWait(target, ApplicationWindow(), 1, notice) != ui::TSendResult::Taken)
+      DebugOut().Write("URZEditorMain.SaveAndNotify: a notice was not taken").WriteLn();
+  }
+  Sleep(100);
+  if (HWND app = ApplicationWindow()) ForceForegroundWindow(app);
+  if (ui::TApplication* app = ui::TApplication::Current()) app->ProcessMessages();
+  Sleep(100);
+  if (HWND app = ApplicationWindow()) ForceForegroundWindow(app);
+  return true;
+}
+
+HWND FindLauncherWindow() { return FindWindowA("TZMRTMain", "quorvanemain"); }
+
+void SendIngMessage(bool force) {
+  HWND launcher = FindLauncherWindow();
+  DebugOut().Write("URZEditorMain.SendIngMessage.MainHandle : ").WriteInt(reinterpret_cast<INT_PTR>(launcher)).WriteLn();
+  if (!launcher) return;
+  if (!force && (!IsWindowVisible(launcher) || IsIconic(launcher))) return;
+  DebugOut().Write("URZEditorMain.SendIngMessage : FocusToMain").WriteLn();
+  ui::SendCopyData(launcher, nullptr, 1, "/Activate", ui::TCopyDataEnd::NoNul);
+}

@@ -1,0 +1,68 @@
+// The editor killed in the middle of a save, with another program reading a
+// group file so that the save's replaces stand a second apart: whoever opens
+// the folder next finds the whole save or none of it.
+#include "tests/editor/journeys/EditorDataSafetyFixture.h"
+
+#include <string>
+#include <thread>
+
+#include "core/keywords/KeyWordX.h"
+
+namespace {
+
+int Count(const std::string& text, const std::string& line) {
+  int n = 0;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+    if (at == 0 || text[at - 1] == '\n') ++n;
+  return n;
+}
+
+// 電卓 cut from 道具 and pasted beside メモ at the root, 適用, and the editor
+// killed while the root's file is held by a reader. Before, 道具's file was
+// replaced first and the root's never: 電卓 stood in no file, only in a
+// temporary that nothing reads, and the next editor showed no 電卓.
+TEST_F(EditorDataSafety, AnEditorKilledBetweenTheFilesOfASaveLosesNoKeyword) {
+  HANDLE editor = nullptr;
+  HWND manager = StartManagerAt(editor, "道具/電卓");
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  TRemoteTree tree(Tree(manager));
+  HTREEITEM calc = tree.Find("道具/電卓");
+  ASSERT_TRUE(calc);
+  ASSERT_TRUE(KeysUntil(manager, {VK_CONTROL, 'X'}, [&] { return tree.Cut(calc); }));
+  Request("Action=Select Keyword=メモ");
+  Settle(manager);
+  Keys(manager, {VK_CONTROL, 'V'});
+  ASSERT_TRUE(WaitFor([&] { return tree.Find("電卓") != nullptr; })) << "pasted at the root";
+
+  // A reader of the root's file that shares no deletion: its replace waits.
+  HANDLE reader = CreateFileA(Items().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  const std::string group = Read(Group());
+  Apply(manager);
+  // 道具's file is replaced at once (or, now, waits for the journal's turn).
+  WaitFor([&] { return Read(Group()) != group; }, 2000);
+  Sleep(300);
+  TerminateProcess(editor, 9);
+  ASSERT_TRUE(Ended(editor));
+  CloseHandle(reader);
+
+  // The next program that opens the folder: here a store in this process.
+  {
+    TKeyWordManager next(user + "\\Items", dir.path());
+    next.GetNames("");
+    EXPECT_TRUE(next.Exists("電卓") != next.Exists("道具/電卓")) << "電卓 once";
+  }
+  const std::string root = Read(Items()), tools = Read(Group());
+  EXPECT_EQ(Count(root, "電卓\t") + Count(tools, "電卓\t"), 1) << root << "\n--\n" << tools;
+  EXPECT_EQ(Count(tools, "時計\t"), 1) << tools;
+  EXPECT_EQ(Count(root, "メモ\t"), 1) << root;
+
+  // And the manager started again shows it.
+  manager = StartManager(editor);
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  TRemoteTree again(Tree(manager));
+  EXPECT_TRUE((again.Find("電卓") != nullptr) != (again.Find("道具/電卓") != nullptr));
+  Close(manager, editor);
+}
+
+}  // namespace

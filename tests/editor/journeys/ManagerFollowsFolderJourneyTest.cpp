@@ -1,0 +1,252 @@
+// The keyword manager open for a long time beside the other programs of its
+// data folder, driven from outside: what requests hand it and what the others
+// save reach the files and the tree alike, and nothing the user sees as
+// stored is lost.
+#include "tests/editor/journeys/EditorDataSafetyFixture.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/text/StringList.h"
+
+namespace {
+
+class ManagerFollowsFolder : public SharedKeywordFiles {
+ protected:
+  // The names of a group file's items, in the file's order.
+  static std::vector<std::string> Names(const std::string& text) {
+    TStringList lines;
+    lines.SetText(text);
+    std::vector<std::string> names;
+    for (const std::string& line : lines)
+      if (!line.empty()) names.push_back(line.substr(0, line.find('\t')));
+    return names;
+  }
+  static std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+  // The name of the item whose line holds part; empty when none.
+  static std::string NameWith(const std::string& text, const std::string& part) {
+    TStringList lines;
+    lines.SetText(text);
+    for (const std::string& line : lines)
+      if (line.find(part) != std::string::npos) return line.substr(0, line.find('\t'));
+    return std::string();
+  }
+  // The editor's message box once it shows; null when none comes.
+  static HWND Box(HANDLE editor, DWORD boundMs = 20000) {
+    HWND box = nullptr;
+    WaitFor([&] { return (box = realinput::ShownWindow(GetProcessId(editor), "#32770")) != nullptr; }, boundMs);
+    return box;
+  }
+  static void Answer(HWND box, int button) {
+    PostMessageA(box, WM_COMMAND, button, 0);
+    WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10000);
+  }
+  static HWND ApplyButton(HWND manager) { return FindChild(manager, "適用(&A)"); }
+  // What is in front, and a box of the editor with its text, for a failure's message.
+  static std::string Front(HANDLE editor) {
+    HWND box = realinput::ShownWindow(GetProcessId(editor), "#32770");
+    return Describe(GetForegroundWindow()) + (box ? " box: " + DialogText(box) : std::string());
+  }
+  // キャンセル (Esc) with unsaved changes asks; No keeps the window.
+  static void CancelAndStay(HWND manager, HANDLE editor) {
+    BringToFront(manager);
+    Keys(manager, {VK_ESCAPE});
+    HWND question = Box(editor, 5000);
+    ASSERT_TRUE(question) << "キャンセル does not ask: " << Front(editor);
+    EXPECT_EQ(DialogText(question), kQuestion);
+    Answer(question, IDNO);
+    ASSERT_FALSE(Ended(editor, 500)) << "No closed the manager";
+    Settle(manager);
+  }
+  static constexpr char kQuestion[] = "保存されていない変更があります。保存せずに閉じてもよいですか?";
+};
+
+// The window renamed 道具/電卓 to calc2, or deleted it, without saving; then
+// another program hands it a request for a new 道具/電卓. The new keyword is
+// stored at once, once, under the name the tree shows (電卓 is still the old
+// keyword's in the file, so both take 電卓(0)), and Apply leaves the file
+// with what the tree shows. Before, the file got 電卓(0) while the tree showed
+// 電卓, and Apply stored the new keyword twice.
+TEST_F(ManagerFollowsFolder, ARequestBesideAnUnsavedRenameOrDeleteIsStoredAsTheTreeShowsIt) {
+  const struct {
+    const char* name;
+    bool rename;
+  } cases[] = {{"renamed", true}, {"deleted", false}};
+  const std::string items = Read(Items()), group = Read(Group());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteTextFile(Items(), items);
+    WriteTextFile(Group(), group);
+    HANDLE editor = nullptr;
+    HWND manager = StartManagerAt(editor, "道具/電卓");
+    ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+    if (c.rename) {
+      RenameSelected(manager, "calc2");
+    } else {
+      Keys(manager, {VK_MENU, 'D'});
+      HWND question = Box(editor, 5000);
+      ASSERT_TRUE(question) << Describe(GetForegroundWindow());
+      Answer(question, IDYES);
+      Settle(manager);
+    }
+    Request("Action=New Keyword=道具/電卓 Command=other.exe ShowDialog=0");
+    ASSERT_TRUE(WaitFor([&] { return Has(Read(Group()), "other.exe"); })) << Read(Group());
+    Settle(manager);
+    TRemoteTree tree(Tree(manager));
+    const std::string stored = NameWith(Read(Group()), "other.exe");
+    EXPECT_EQ(stored, "電卓(0)") << Read(Group());
+    const std::vector<std::string> shown = tree.Children("道具");
+    EXPECT_NE(std::find(shown.begin(), shown.end(), stored), shown.end()) << "the tree does not show " << stored;
+
+    BringToFront(manager);
+    Apply(manager);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowEnabled(ApplyButton(manager)); })) << Front(editor);
+    Settle(manager);
+    const std::string saved = Read(Group());
+    EXPECT_EQ(Count(saved, "Command=other.exe"), 1) << saved;
+    EXPECT_EQ(Count(saved, "Command=calc.exe"), c.rename ? 1 : 0) << saved;
+    if (c.rename) EXPECT_EQ(NameWith(saved, "calc.exe"), "calc2") << saved;
+    EXPECT_EQ(Sorted(Names(saved)), Sorted(tree.Children("道具"))) << saved;
+    Close(manager, editor);
+  }
+}
+
+// A request into a group the window renamed and has not saved (道具 to
+// tools2) goes into that group's file at once; キャンセル then asks, and Apply
+// stores the group under its new name with the request's keyword in it.
+// Before, the keyword reached no file and キャンセル closed without a word.
+TEST_F(ManagerFollowsFolder, ARequestIntoAGroupRenamedButNotSavedIsStored) {
+  HANDLE editor = nullptr;
+  HWND manager = StartManagerAt(editor, "道具");
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  RenameSelected(manager, "tools2");
+  Request("Action=Select Keyword=tools2/電卓");
+  Request("Action=New Keyword=tools2/n1 Command=n1.exe ShowDialog=0");
+  ASSERT_TRUE(WaitFor([&] { return HasLine(Read(Group()), "n1\tType=0"); })) << Read(Group());
+  Settle(manager);
+  TRemoteTree tree(Tree(manager));
+  EXPECT_TRUE(tree.Find("tools2/n1")) << "the tree does not show it";
+  EXPECT_TRUE(HasLine(Read(Items()), "道具\t")) << "the window's own rename stays unsaved: " << Read(Items());
+
+  CancelAndStay(manager, editor);
+  Apply(manager);
+  const std::string renamed = user + "\\Items\\%tools2.vane";
+  ASSERT_TRUE(WaitFor([&] { return HasLine(Read(renamed), "n1\t"); })) << Read(renamed);
+  EXPECT_EQ(Sorted(Names(Read(renamed))), Sorted({"電卓", "時計", "n1"})) << Read(renamed);
+  EXPECT_TRUE(HasLine(Read(Items()), "tools2\tType=5")) << Read(Items());
+  EXPECT_FALSE(fileio::FileExists(Group())) << Read(Group());
+  Close(manager, editor);
+}
+
+// A handed-over request whose save fails (another program holds the group
+// file open) is told, and stays an unsaved change of the window: 適用 is
+// enabled, キャンセル asks, and Apply once the file is free stores it.
+// Before, 適用 went grey, キャンセル closed without asking, and the keyword
+// was lost.
+TEST_F(ManagerFollowsFolder, AHandedRequestWhoseSaveFailsStaysUnsavedInTheWindow) {
+  HANDLE editor = nullptr;
+  HWND manager = StartManagerAt(editor, "道具/電卓");
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  HANDLE held = CreateFileA(Group().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Request("Action=New Keyword=道具/new1 Command=new1.exe ShowDialog=0");
+  HWND failure = Box(editor, 30000);
+  ASSERT_TRUE(failure) << "the failed save is not told";
+  const std::string told = DialogText(failure);
+  Answer(failure, IDOK);
+  CloseHandle(held);
+  Settle(manager);
+  EXPECT_FALSE(Has(Read(Group()), "new1")) << Read(Group());
+  EXPECT_TRUE(IsWindowEnabled(ApplyButton(manager))) << "told: " << told;
+  TRemoteTree tree(Tree(manager));
+  EXPECT_TRUE(tree.Find("道具/new1"));
+
+  CancelAndStay(manager, editor);
+  Apply(manager);
+  ASSERT_TRUE(WaitFor([&] { return HasLine(Read(Group()), "new1\tType=0"); })) << Read(Group());
+  Close(manager, editor);
+}
+
+// What other programs save while the manager is open reaches it: a keyword
+// another program added is in the tree for the next request, and the
+// identifier the settings window gives memo after the manager renamed it
+// (the filer path names it) follows the rename at Apply. Before, the added
+// keyword was unknown until the manager started again, and IDList.txt kept
+// 1=memo, so the filer setting named nothing.
+TEST_F(ManagerFollowsFolder, TheManagerTakesWhatOtherProgramsSavedWhileItIsOpen) {
+  WriteTextFile(Items(), "memo\tType=0\tCommand=notepad.exe\r\n" + Read(Items()));
+  WriteTextFile(IdList(), "0\r\n0=道具\r\n");
+  WriteTextFile(user + "\\RunCommand.ini", "UseFiler=1\r\n");
+  HANDLE editor = nullptr;
+  HWND manager = StartManagerAt(editor, "memo");
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  WriteTextFile(Items(), Read(Items()) + "追加\tType=0\tCommand=added.exe\r\n");
+  Request("Action=Select Keyword=追加");
+  Settle(manager);
+  HWND box = realinput::ShownWindow(GetProcessId(editor), "#32770");
+  EXPECT_FALSE(box) << "the request did not find it: " << DialogText(box);
+  if (box) Answer(box, IDOK);
+  {
+    TRemoteTree tree(Tree(manager));
+    HTREEITEM added = tree.Find("追加");
+    ASSERT_TRUE(added) << "the tree does not show it";
+    EXPECT_EQ(tree.Selected(), added);
+  }
+
+  Request("Action=Select Keyword=memo");
+  RenameSelected(manager, "memo2");
+  HANDLE settings = nullptr;
+  HWND window = StartSettings("/setting /SelectedNode=実行/ファイラー", settings);
+  ASSERT_TRUE(window) << Describe(GetForegroundWindow());
+  Keys(window, {VK_MENU, 'N'});  // ファイラーのパス(&N)
+  TypeInFocus(window, "memo");
+  ClickOn(FindChild(window, "OK"));
+  ASSERT_TRUE(Ended(settings)) << Describe(GetForegroundWindow());
+  const int id = IdOf("memo");
+  ASSERT_GE(id, 1) << Read(IdList());
+  EXPECT_TRUE(Has(Read(user + "\\RunCommand.ini"), "FilerName=<" + std::to_string(id) + ">"));
+
+  BringToFront(manager);
+  Apply(manager);
+  ASSERT_TRUE(WaitFor([&] { return HasLine(Read(Items()), "memo2\t"); })) << Read(Items());
+  ASSERT_TRUE(WaitFor([&] { return IdOf("memo2") == id; })) << Read(IdList());
+  EXPECT_EQ(IdOf("memo"), -1) << Read(IdList());
+  EXPECT_EQ(IdOf("道具"), 0) << Read(IdList());
+  EXPECT_TRUE(HasLine(Read(Items()), "追加\tType=0")) << Read(Items());
+  Close(manager, editor);
+}
+
+// Another program deletes a keyword the manager has renamed without saving:
+// the deletion stands, and the user is told which rename it undid when the
+// manager takes that save (here before the next request). Before, the manager
+// never took it, and Apply then dropped the rename without a word.
+TEST_F(ManagerFollowsFolder, AnEditThatAnotherProgramsDeletionUndidIsTold) {
+  HANDLE editor = nullptr;
+  HWND manager = StartManagerAt(editor, "道具/電卓");
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  RenameSelected(manager, "calc2");
+  WriteTextFile(Group(), "時計\tType=0\tCommand=clock.exe\r\n");
+  HANDLE request = StartEditor("Action=Select Keyword=道具/時計");
+  ASSERT_TRUE(request);
+  HWND told = Box(editor, 10000);
+  ASSERT_TRUE(told) << "nobody is told: " << Front(editor);
+  EXPECT_TRUE(Has(DialogText(told), "道具/calc2")) << DialogText(told);
+  Answer(told, IDOK);
+  EXPECT_TRUE(Ended(request));
+  CloseHandle(request);
+  Settle(manager);
+  TRemoteTree tree(Tree(manager));
+  EXPECT_EQ(tree.Children("道具"), std::vector<std::string>{"時計"});
+  Close(manager, editor);
+}
+
+}  // namespace
