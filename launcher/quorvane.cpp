@@ -10,9 +10,9 @@
 #include "core/files/File_Utils.h"
 #include "core/system/Handles.h"
 #include "core/settings/Params.h"
-#include "launcher/Drop_Source.h"
-#include "launcher/QV_Env_Handler.h"
-#include "launcher/UZMRT.h"
+#include "launcher/dragdrop/Drop_Source.h"
+#include "launcher/protocol/QV_Env_Handler.h"
+#include "launcher/window/UZMRT.h"
 #include "ui/base/Application.h"
 #include "ui/exchange/OleStart.h"
 
