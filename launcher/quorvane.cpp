@@ -12,7 +12,7 @@
 #include "core/settings/Params.h"
 #include "launcher/dragdrop/Drop_Source.h"
 #include "launcher/protocol/QV_Env_Handler.h"
-#include "launcher/window/UZMRT.h"
+#include "launcher/window/MainWindow.h"
 #include "ui/base/Application.h"
 #include "ui/exchange/OleStart.h"
 

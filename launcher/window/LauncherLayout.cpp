@@ -5,8 +5,8 @@
 #include "core/system/Handles.h"
 #include "core/settings/ZMRTData.h"
 #include "launcher/input/KeyWordEdit.h"
-#include "launcher/icons/QVIconImage.h"
-#include "launcher/platform/WindowUtils.h"
+#include "launcher/icons/IconPicture.h"
+#include "launcher/platform/WindowPlacement.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "launcher/tray/Taskbar.h"
-#include "launcher/tray/TrShlApi.h"
+#include "launcher/tray/TrayIcon.h"
+#include "launcher/tray/NotifyAreaIcon.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 
 #include "core/files/FileIO.h"
 #include "core/files/File_Paths.h"
-#include "launcher/tray/TrShlApi.h"
-#include "launcher/window/UZMRT.h"
+#include "launcher/tray/NotifyAreaIcon.h"
+#include "launcher/window/MainWindow.h"
 #include "tests/support/TempDir.h"
 #include "ui/base/Application.h"
 #include "ui/dialogs/MessageBox.h"

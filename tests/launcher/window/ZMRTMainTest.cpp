@@ -1,4 +1,4 @@
-#include "launcher/window/UZMRT.h"
+#include "launcher/window/MainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "core/files/File_Paths.h"
 #include "core/settings/ZMRTData.h"
 #include "launcher/input/Priority_Manager.h"
-#include "launcher/tray/Taskbar.h"
-#include "launcher/tray/TrShlApi.h"
+#include "launcher/tray/TrayIcon.h"
+#include "launcher/tray/NotifyAreaIcon.h"
 #include "tests/launcher/window/LauncherFixture.h"
 #include "tests/support/TempDir.h"
 #include "ui/base/Application.h"

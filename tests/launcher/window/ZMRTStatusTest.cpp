@@ -7,8 +7,8 @@
 #include "core/files/File_Utils.h"
 #include "core/keywords/KeyWordX.h"
 #include "core/settings/ZMRTData.h"
-#include "launcher/tray/Taskbar.h"
-#include "launcher/window/UZMRT.h"
+#include "launcher/tray/TrayIcon.h"
+#include "launcher/window/MainWindow.h"
 #include "tests/launcher/window/LauncherFixture.h"
 #include "tests/support/TestWindow.h"
 

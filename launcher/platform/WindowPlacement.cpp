@@ -1,4 +1,4 @@
-#include "launcher/platform/WindowUtils.h"
+#include "launcher/platform/WindowPlacement.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,4 +1,4 @@
-#include "launcher/icons/QVIconImage.h"
+#include "launcher/icons/IconPicture.h"
 
 #include <commctrl.h>
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "launcher/tray/TrShlApi.h"
+#include "launcher/tray/NotifyAreaIcon.h"
 
 class TTrayIcon {
  public:

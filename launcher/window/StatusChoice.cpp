@@ -1,4 +1,4 @@
-#include "launcher/window/LauncherStatus.h"
+#include "launcher/window/StatusChoice.h"
 
 #include "core/files/File_Utils.h"
 #include "core/keywords/KeyWordX.h"

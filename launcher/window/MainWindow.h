@@ -3,10 +3,11 @@
 // and the single-instance hand-over of a second start.
 //
 // The window's methods fall in three groups, each with its own block below and
-// in UZMRT.cpp: the execution road and the editor requests; the window's
-// behaviour (showing, hiding, focus, keys, mouse, timers, settings); and the
-// status line, colours, menus and hints. Messages reach it as the typed
-// events of ui/ (ConnectEvents).
+// its own file: the execution road and the editor requests (MainWindowRun.cpp);
+// the window's behaviour (showing, hiding, focus, keys, mouse, timers,
+// settings: MainWindowBehaviour.cpp); and the status line, colours, menus and
+// hints (MainWindowStatusLine.cpp). Messages reach it as the typed events of
+// ui/ (ConnectEvents, MainWindowMessages.cpp).
 #pragma once
 
 #include <windows.h>
@@ -22,11 +23,11 @@
 #include "core/system/Handles.h"
 #include "core/keywords/KeyWordX.h"
 #include "core/text/StringList.h"
-#include "launcher/protocol/Easy_CopyData_Handler.h"
+#include "launcher/protocol/CopyDataHandler.h"
 #include "launcher/input/KeyWordEdit.h"
-#include "launcher/window/LauncherStatus.h"
+#include "launcher/window/StatusChoice.h"
 #include "launcher/protocol/ParseParam.h"
-#include "launcher/platform/WindowUtils.h"
+#include "launcher/platform/WindowPlacement.h"
 #include "ui/base/ActionList.h"
 #include "ui/base/Application.h"
 #include "ui/base/Event.h"
@@ -90,9 +91,9 @@ struct TLauncherServices {
 };
 TLauncherServices DefaultLauncherServices();
 
-// The launcher's window. Its pieces: the layout (launcher/LauncherLayout.h),
-// the popup menu with its actions (launcher/LauncherMenu.h) and the status
-// decisions (launcher/LauncherStatus.h). The public part is what the program,
+// The launcher's window. Its pieces: the layout (window/LauncherLayout.h),
+// the popup menu with its actions (window/LauncherMenu.h) and the status
+// decisions (window/StatusChoice.h). The public part is what the program,
 // the tests and the switch parser use: the window's operations they call, its
 // parts, and the state its parts share, which tests read and set.
 class TZMRTMain : public ui::TForm, public ISystemCommandRunner {

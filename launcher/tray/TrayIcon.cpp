@@ -1,4 +1,4 @@
-#include "launcher/tray/Taskbar.h"
+#include "launcher/tray/TrayIcon.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "launcher/tray/TrShlApi.h"
+#include "launcher/tray/NotifyAreaIcon.h"
 
 #include <shlwapi.h>
 

@@ -1,4 +1,4 @@
-#include "launcher/protocol/Easy_CopyData_Handler.h"
+#include "launcher/protocol/CopyDataHandler.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "launcher/window/UZMRT.h"
+#include "launcher/window/MainWindow.h"
 
 #include <algorithm>
 #include <shellapi.h>
@@ -12,8 +12,8 @@
 #include "launcher/protocol/Editor_Requests.h"
 #include "launcher/window/LauncherLayout.h"
 #include "launcher/window/LauncherMenu.h"
-#include "launcher/tray/Taskbar.h"
-#include "launcher/platform/WindowUtils.h"
+#include "launcher/tray/TrayIcon.h"
+#include "launcher/platform/WindowPlacement.h"
 #include "ui/base/Application.h"
 #include "ui/dialogs/MessageBox.h"
 

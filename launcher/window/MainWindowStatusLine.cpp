@@ -1,4 +1,4 @@
-#include "launcher/window/UZMRT.h"
+#include "launcher/window/MainWindow.h"
 
 #include <algorithm>
 #include <shellapi.h>
@@ -26,9 +26,9 @@
 #include "launcher/window/LauncherLayout.h"
 #include "launcher/window/LauncherMenu.h"
 #include "launcher/input/Priority_Manager.h"
-#include "launcher/icons/QVIconImage.h"
-#include "launcher/tray/Taskbar.h"
-#include "launcher/platform/WindowUtils.h"
+#include "launcher/icons/IconPicture.h"
+#include "launcher/tray/TrayIcon.h"
+#include "launcher/platform/WindowPlacement.h"
 #include "ui/exchange/CopyData.h"
 #include "ui/base/Application.h"
 #include "ui/dialogs/MessageBox.h"
