@@ -1,6 +1,5 @@
 #include "launcher/dragdrop/Data_Handler.h"
 
-#include <cstring>
 #include <new>
 
 bool FormatsMatch(const FORMATETC& a, const FORMATETC& b) {

@@ -1,7 +1,6 @@
 #include "launcher/dragdrop/Multi_Data_Object.h"
 #include "core/text/WebAddress.h"
 
-#include "core/text/Sjis.h"
 #include "core/text/StringList.h"
 #include "launcher/dragdrop/DropEffect_Data_Handler.h"
 #include "launcher/dragdrop/File_Data_Handler.h"

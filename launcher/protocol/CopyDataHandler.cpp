@@ -1,7 +1,5 @@
 #include "launcher/protocol/CopyDataHandler.h"
 
-#include <cstring>
-
 #include "core/log/Debug_Unit.h"
 #include "launcher/platform/SubClass.h"
 #include "ui/exchange/CopyData.h"

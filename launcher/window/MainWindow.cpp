@@ -5,13 +5,10 @@
 #include <shellapi.h>
 
 #include <chrono>
-#include <climits>
-#include <cstring>
 
 #include "core/expand/Basic_Env_Handler.h"
 #include "core/expand/ExpandEnvStrings.h"
 #include "core/system/AppFlags.h"
-#include "core/system/ScopeGuard.h"
 #include "core/log/Debug_Unit.h"
 #include "core/files/FileIO.h"
 #include "core/files/File_Paths.h"
@@ -19,17 +16,11 @@
 #include "core/system/OSUtils.h"
 #include "core/settings/Params.h"
 #include "core/text/Sjis.h"
-#include "core/text/StringUtils.h"
-#include "core/text/StringIni.h"
-#include "core/text/WebAddress.h"
 #include "core/settings/ZMRTData.h"
-#include "core/files/File_Utils.h"
-#include "completion/InputMethod.h"
 #include "launcher/dragdrop/Drop_Target.h"
 #include "launcher/protocol/Editor_Requests.h"
 #include "launcher/window/LauncherLayout.h"
 #include "launcher/window/LauncherMenu.h"
-#include "launcher/input/Priority_Manager.h"
 #include "launcher/icons/IconPicture.h"
 #include "launcher/tray/TrayIcon.h"
 #include "launcher/platform/WindowPlacement.h"
@@ -391,7 +382,7 @@ void TZMRTMain::Load(bool reread) {
   DebugOut().Write("TZMRTMain.Load").WriteLn().Indent();
   // Nothing may keep pointing into the keyword store this load replaces.
   ClearCurrentItem();
-  ModeColor = 0;
+  ModeColor = kColorNormal;
   if (!TrayIcon1) {
     TrayIcon1 = std::make_unique<TTrayIcon>(services_.TrayShell, false);
     TrayIcon1->MenuOwner = Handle();
@@ -513,7 +504,7 @@ void TZMRTMain::Load(bool reread) {
 
   ShownStamp = Now();
   ColorIndex = -1;
-  SetStateColor(-1);
+  SetStateColor(kColorOfMode);
   DebugOut().Outdent().Write("TZMRTMain.Load:END").WriteLn();
 }
 
@@ -641,7 +632,7 @@ void TZMRTMain::FormClose() {
   }
 }
 
-// ---- Requests from the switch parser --------------------------------------
+// ---- The data folder, the clock and the application window -----------------
 
 void TZMRTMain::FollowDataFolder() {
   TFilePaths& paths = FilePathsInstance();
@@ -654,58 +645,6 @@ void TZMRTMain::FollowDataFolder() {
   SetIgnoreFileFolder(UserDir);
   if (Data) Data->SetDataDir(UserDir);
   if (KeyWordManager) KeyWordManager->MoveToFolder(paths.ItemsDir);
-}
-
-void TZMRTMain::CopyDataReceived(TEasyCopyDataHandler* handler, const std::string& text, HWND sender) {
-  DebugOut().Write("TZMRTMain.CopyDataReceived dwData=").WriteInt(handler ? static_cast<long long>(handler->DataWord()) : 0).WriteLn().Indent();
-  if (!text.empty()) {
-    TStringList lines;
-    lines.SetText(text);
-    DebugOut().WriteStrings(&lines);
-    // A sender that waits for no result (a second start) learns at once that
-    // the lines were taken, however long running them takes.
-    if (!sender && !TParamParser::AsksForResult(lines)) ReplyMessage(TRUE);
-    previousWindow_ = GetForegroundWindow();
-    if (lines.IndexOf("/CaretPos") >= 0)
-      previousCaret_ = GetPreviousWindowCaretPos(previousWindow_, ApplicationWindow(), services_.GuiThreadInfo);
-    if (Parser) Parser->Parse(&lines, reinterpret_cast<uintptr_t>(sender));
-  } else {
-    if (!sender) ReplyMessage(TRUE);
-    ForuceFocus();
-    if (Parser) Parser->Parse(nullptr, reinterpret_cast<uintptr_t>(sender));
-  }
-  DebugOut().Outdent().Write("TZMRTMain.CopyDataReceived:END").WriteLn();
-}
-
-void TZMRTMain::RunSysCommand(int index, const std::string& text) {
-  TStringList params;
-  if (!text.empty()) params.SetText(text);
-  if (Edit1) params.AddStrings(SplitStringQuoted(Edit1->GetLineText(), " ", '"'));
-  if (KeyWordManager) KeyWordManager->RunSystemCommand(index, &params);
-}
-
-void TZMRTMain::SetConfig(const std::string& first, const std::string& second) {
-  if (!Data) return;
-  // A missing key name would store a nameless line: nothing is written then.
-  if (!first.empty() && fileio::FileExists(first)) Data->MergeFile(first);
-  else if (!sjis::Trim(first).empty()) Data->SetValue(first, second);
-  Load(false);
-}
-
-void TZMRTMain::MoveTo(int x, int y, bool percent) {
-  if (percent) {
-    HWND reference = previousWindow_ && IsWindow(previousWindow_) ? previousWindow_ : nullptr;
-    PlaceWindowByPercent(Handle(), reference, x, y);
-  } else {
-    RECT r = {};
-    GetWindowRect(Handle(), &r);
-    SetWindowPos(Handle(), nullptr, x == -1 ? r.left : x, y == -1 ? r.top : y, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-  KeepWindowOnDesktop(Handle());
-  RECT now = {};
-  GetWindowRect(Handle(), &now);
-  layout_->SetHomeLeft(now.left);
 }
 
 double TZMRTMain::Now() const { return services_.Now(); }

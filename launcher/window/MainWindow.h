@@ -2,12 +2,14 @@
 // loading, reloading and shutdown, the state the launcher's other parts share,
 // and the single-instance hand-over of a second start.
 //
-// The window's methods fall in three groups, each with its own block below and
-// its own file: the execution road and the editor requests (MainWindowRun.cpp);
-// the window's behaviour (showing, hiding, focus, keys, mouse, timers,
-// settings: MainWindowBehaviour.cpp); and the status line, colours, menus and
-// hints (MainWindowStatusLine.cpp). Messages reach it as the typed events of
-// ui/ (ConnectEvents, MainWindowMessages.cpp).
+// The window's methods fall in groups, each with its own block below and its
+// own file: making, loading and closing (MainWindow.cpp); the execution road
+// (MainWindowRun.cpp); the requests to the editor (MainWindowEditorRequests.cpp);
+// drops (MainWindowDrops.cpp); what the switch parser drives
+// (MainWindowSwitches.cpp); the window's behaviour (showing, hiding, focus,
+// keys, mouse, timers, settings: MainWindowBehaviour.cpp); and the status line,
+// colours, menus and hints (MainWindowStatusLine.cpp). Messages reach it as the
+// typed events of ui/ (ConnectEvents, MainWindowMessages.cpp).
 #pragma once
 
 #include <windows.h>
@@ -109,7 +111,7 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
   void Load(bool reread);
   void ReLoad(bool activate);
 
-  // ---- Execution road and editor requests ----
+  // ---- Execution road, editor requests and drops (MainWindowRun, MainWindowEditorRequests, MainWindowDrops.cpp) ----
   void ExecuteSysCommand(std::unique_ptr<TStringIni> request) override;
   void ExecuteActionExecute();
   void HotKeyCommand(const std::string& name);
@@ -174,8 +176,8 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
   std::string StatusText, ShownStatusText;
   std::string ModeKeyWord;
   std::string TitleText = kLauncherTitle;
-  int ModeColor = 0;
-  int ColorIndex = -1;  // the colour set in force
+  int ModeColor = kColorNormal;
+  int ColorIndex = -1;  // the colour set in force; -1 before the first
   double ShownStamp = -1;
   bool Hidden = false, Starting = false, Closing = false, Running = false, FirstRun = false;
 
@@ -202,7 +204,7 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
   double Now() const;
   HWND ApplicationWindow() const;
 
-  // ---- Execution road and editor requests ----
+  // ---- Execution road, editor requests and drops (MainWindowRun, MainWindowEditorRequests, MainWindowDrops.cpp) ----
   void Execute(bool throughAction, bool forced);
   void ExecuteByKeyword(const std::string& name);
   void ShellRun(const std::string& text);
@@ -230,7 +232,7 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
   void StartEditorWith(const std::string& switches);
   editor_requests::IEditorStarter& EditorStarter();
 
-  // ---- What the switch parser drives (see ParseParam.h) ----
+  // ---- What the switch parser drives (protocol/ParseParam.h; MainWindowSwitches.cpp) ----
   void CopyDataReceived(TEasyCopyDataHandler* handler, const std::string& text, HWND sender);
   void RunCommand(const std::string& name);
   void RunSysCommand(int index, const std::string& text);

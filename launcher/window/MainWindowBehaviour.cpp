@@ -1,35 +1,18 @@
 #include "launcher/window/MainWindow.h"
 
-#include <algorithm>
-#include <shellapi.h>
-#include <chrono>
-#include <climits>
-#include <cstring>
-
-#include "core/expand/Basic_Env_Handler.h"
 #include "core/system/AppFlags.h"
 #include "core/log/Debug_Unit.h"
 #include "core/files/FileIO.h"
-#include "core/files/ForEachFile.h"
 #include "core/system/OSUtils.h"
-#include "core/settings/Params.h"
 #include "core/text/Sjis.h"
-#include "core/text/StringUtils.h"
-#include "core/text/StringIni.h"
-#include "core/text/WebAddress.h"
 #include "core/settings/ZMRTData.h"
 #include "completion/InputMethod.h"
-#include "launcher/dragdrop/Drop_Target.h"
-#include "launcher/protocol/Editor_Requests.h"
 #include "launcher/window/LauncherLayout.h"
-#include "launcher/window/LauncherMenu.h"
 #include "launcher/input/Priority_Manager.h"
 #include "launcher/icons/IconPicture.h"
 #include "launcher/tray/TrayIcon.h"
 #include "launcher/platform/WindowPlacement.h"
-#include "ui/exchange/CopyData.h"
 #include "ui/base/Application.h"
-#include "ui/dialogs/MessageBox.h"
 
 // ==== Window behaviour =====================================================
 
@@ -184,7 +167,7 @@ void TZMRTMain::ApplicationEvents1Activate() {
   if (!(Data->TransParentMode == 1 && TranslucencyAvailable())) SetTranslucent(false);
   if (Data->OffIME && Edit1) InputMethod().SetOpen(reinterpret_cast<std::uintptr_t>(Edit1->Handle()), false);
   ColorIndex = -1;
-  SetStateColor(-1);
+  SetStateColor(kColorOfMode);
   DebugOut().Write("TZMRTMain.ApplicationEvents1Activate:END").WriteLn();
 }
 

@@ -1,21 +1,9 @@
 #include "launcher/window/MainWindow.h"
 
-#include <algorithm>
-#include <shellapi.h>
-#include <chrono>
-#include <climits>
-#include <cstring>
-
-#include "core/files/ForEachFile.h"
 #include "core/settings/ZMRTData.h"
 #include "launcher/dragdrop/Drop_Target.h"
-#include "launcher/protocol/Editor_Requests.h"
 #include "launcher/window/LauncherLayout.h"
 #include "launcher/window/LauncherMenu.h"
-#include "launcher/tray/TrayIcon.h"
-#include "launcher/platform/WindowPlacement.h"
-#include "ui/base/Application.h"
-#include "ui/dialogs/MessageBox.h"
 
 // ==== Messages =============================================================
 

@@ -2,35 +2,21 @@
 
 #include <algorithm>
 #include <shellapi.h>
-#include <chrono>
-#include <climits>
 #include <cstring>
 
-#include "core/expand/Basic_Env_Handler.h"
 #include "core/system/ScopeGuard.h"
 #include "core/log/Debug_Unit.h"
 #include "core/files/FileIO.h"
 #include "core/files/File_Paths.h"
-#include "core/files/ForEachFile.h"
 #include "core/system/OSUtils.h"
-#include "core/settings/Params.h"
 #include "core/text/Sjis.h"
-#include "core/text/StringUtils.h"
-#include "core/text/StringIni.h"
-#include "core/text/WebAddress.h"
 #include "core/settings/ZMRTData.h"
 #include "core/files/File_Utils.h"
-#include "completion/InputMethod.h"
 #include "launcher/dragdrop/Drop_Target.h"
-#include "launcher/protocol/Editor_Requests.h"
 #include "launcher/window/LauncherLayout.h"
 #include "launcher/window/LauncherMenu.h"
-#include "launcher/input/Priority_Manager.h"
 #include "launcher/icons/IconPicture.h"
 #include "launcher/tray/TrayIcon.h"
-#include "launcher/platform/WindowPlacement.h"
-#include "ui/exchange/CopyData.h"
-#include "ui/base/Application.h"
 #include "ui/dialogs/MessageBox.h"
 
 // ==== Status line, colours and menus =======================================
@@ -118,7 +104,7 @@ TZMRTMain::TColorSet TZMRTMain::ColorSet(int n) const {
 }
 
 void TZMRTMain::SetStateColor(int n) {
-  if (n == -1) n = ModeColor;
+  if (n == kColorOfMode) n = ModeColor;
   if (n == ColorIndex || !Data) return;
   const TColorSet c = ColorSet(n);
   windowColor_ = c.Back;
@@ -147,7 +133,7 @@ void TZMRTMain::UpdateStatus() {
   if (Edit1 && Edit1->TextWasCut()) {
     // Until the next change of the text, what the box left out says so.
     StatusText = ShownStatusText = kTextCutStatus;
-    SetStateColor(1);
+    SetStateColor(kColorWarning);
     DrawStatus(ShownStatusText);
     return;
   }

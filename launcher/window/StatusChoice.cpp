@@ -42,7 +42,7 @@ TStatusChoice ItemStatus(int type, bool runModeOne, const std::string& command, 
   }
   if (type == kTypeCommand && !IsInternetAddress(command)) {
     c.Text = kBrokenLink;
-    c.ColorSet = 1;
+    c.ColorSet = kColorWarning;
     return c;
   }
   if (!comment.empty()) c.Text = comment;
@@ -54,10 +54,10 @@ TStatusChoice ItemStatus(int type, bool runModeOne, const std::string& command, 
 
 TStatusChoice TextStatus(const std::string& text, bool validPath, bool registByEnter, const std::string& title,
                          const std::function<bool(const std::string&)>& exists) {
-  if (text.empty()) return {title, -1, "%IconDir\\main.ico"};
-  if (!validPath) return {"使用できない文字列", 1, "%IconDir\\Forbidden.ico"};
-  if (!registByEnter) return {"未登録キーワード", 2, "%IconDir\\Forbidden.ico"};
-  TStatusChoice c{"", 2, "%IconDir\\New.ico"};
+  if (text.empty()) return {title, kColorOfMode, "%IconDir\\main.ico"};
+  if (!validPath) return {"使用できない文字列", kColorWarning, "%IconDir\\Forbidden.ico"};
+  if (!registByEnter) return {"未登録キーワード", kColorUnregistered, "%IconDir\\Forbidden.ico"};
+  TStatusChoice c{"", kColorUnregistered, "%IconDir\\New.ico"};
   const bool group = sjis::EndsWithChar(text, '/');
   const std::string path = group ? text.substr(0, text.size() - 1) : text;
   const size_t slash = sjis::FindLastChar(path, '/');

@@ -8,9 +8,17 @@
 #include <functional>
 #include <string>
 
+// The colour sets of the window, one a state; each colour setting holds an
+// entry for each (the editor's 配色 page names them).
+inline constexpr int kColorOfMode = -1;       // the mode's own: normal, or unregistered while a mode keyword holds
+inline constexpr int kColorNormal = 0;        // 通常状態
+inline constexpr int kColorWarning = 1;       // 警告時
+inline constexpr int kColorUnregistered = 2;  // 未登録キーワード入力時, and a mode keyword's
+inline constexpr int kColorRunning = 3;       // 実行時
+
 struct TStatusChoice {
   std::string Text;
-  int ColorSet = -1;  // -1: the mode's colour set
+  int ColorSet = kColorOfMode;
   std::string Icon;   // empty: the item's own icon
 };
 // For a current item. pathKind: TPathKind of its command; runModeOne: a
