@@ -5,11 +5,10 @@
 #include "core/log/Debug_Unit.h"
 #include "core/files/FileIO.h"
 #include "core/keywords/KeyWordX.h"
+#include "core/system/ProgramWindows.h"
 #include "core/text/Sjis.h"
 
 namespace editor_requests {
-
-const char* const kNotifyLine = "TZMRTMain\tquorvanemain";
 
 namespace {
 
@@ -51,9 +50,9 @@ void AddNotifyLine(const std::string& mainFolder) {
   // Rewriting a file we could not read would lose the other programs' lines.
   if (fileio::FileExists(path) && !fileio::ReadWholeFile(path, text)) return;
   for (const std::string& line : sjis::SplitLines(text))
-    if (sjis::CompareIgnoreCase(line, kNotifyLine) == 0) return;
+    if (sjis::CompareIgnoreCase(line, program_windows::LauncherNotifyLine()) == 0) return;
   if (!text.empty() && text.back() != '\n') text += "\r\n";
-  text += std::string(kNotifyLine) + "\r\n";
+  text += program_windows::LauncherNotifyLine() + "\r\n";
   fileio::WriteFileReplacing(path, text);  // a failure does not stop the request
 }
 

@@ -42,9 +42,9 @@ void ResolveCommand(TStringIni& request, TKeyWordManager& manager);
 // The request's lines, each followed by CR LF.
 std::string RequestText(const TStringIni& request);
 
-// <main folder>\Files\notify.txt and the launcher's line in it.
+// <main folder>\Files\notify.txt; the launcher's line in it is
+// program_windows::LauncherNotifyLine (core/system/ProgramWindows.h).
 std::string NotifyFilePath(const std::string& mainFolder);
-extern const char* const kNotifyLine;
 // Appends the launcher's line unless one is there in any letter case. A file
 // that exists but cannot be read is left alone; every failure is swallowed.
 void AddNotifyLine(const std::string& mainFolder);

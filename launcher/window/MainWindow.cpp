@@ -14,6 +14,7 @@
 #include "core/files/File_Paths.h"
 #include "core/files/ForEachFile.h"
 #include "core/system/OSUtils.h"
+#include "core/system/ProgramWindows.h"
 #include "core/settings/Params.h"
 #include "core/text/Sjis.h"
 #include "core/settings/ZMRTData.h"
@@ -59,7 +60,7 @@ bool PathExists(const std::string& path) { return GetFileAttributesA(path.c_str(
 }  // namespace
 
 bool HandOverToRunningLauncher(const TStringList& lines, int argumentCount) {
-  HWND target = FindWindowA(kLauncherClassName, nullptr);
+  HWND target = FindWindowA(program_windows::kLauncherClassName, nullptr);
   if (!target) return false;
   // The text carries its own NUL.
   return ui::SendCopyDataAndWait(target, nullptr, static_cast<ULONG_PTR>(argumentCount), BuildHandOverText(lines),
@@ -72,13 +73,13 @@ class TLauncherHandOver : public ui::IHandOverSteps {
  public:
   TLauncherHandOver(const TStringList& lines, int argumentCount, core::TUniqueKernelHandle& mutex)
       : text_(BuildHandOverText(lines)), word_(static_cast<ULONG_PTR>(argumentCount)), mutex_(mutex) {}
-  HWND FindReceiver() override { return FindWindowA(kLauncherClassName, nullptr); }
+  HWND FindReceiver() override { return FindWindowA(program_windows::kLauncherClassName, nullptr); }
   ui::TSendResult Send(HWND receiver, unsigned timeoutMs) override {
     return ui::SendCopyDataAndWait(receiver, nullptr, word_, text_, ui::TCopyDataEnd::NoNul, timeoutMs);
   }
   bool TakeOver() override {
     // Not owned, as the first start's: it only tells later starts that one runs.
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, kLauncherMutexName);
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, program_windows::kLauncherMutexName);
     const DWORD error = GetLastError();
     if (!mutex || error == ERROR_ALREADY_EXISTS) {
       if (mutex) CloseHandle(mutex);
@@ -101,7 +102,7 @@ class TLauncherHandOver : public ui::IHandOverSteps {
 bool StartsInPlaceOfRunningLauncher(const TStringList& lines, int argumentCount, core::TUniqueKernelHandle& mutex) {
   if (argumentCount == 0) {
     // Nothing to hand over: the running launcher ignores a data word of 0.
-    if (HWND target = FindWindowA(kLauncherClassName, nullptr))
+    if (HWND target = FindWindowA(program_windows::kLauncherClassName, nullptr))
       ui::SendCopyData(target, nullptr, 0, BuildHandOverText(lines), ui::TCopyDataEnd::NoNul);
     return false;
   }
@@ -228,8 +229,8 @@ TZMRTMain::TZMRTMain(const TStringList& startParams, TLauncherServices services,
       }
   }
   ui::TCreateParams p;
-  p.ClassName = kLauncherClassName;
-  p.Caption = kLauncherCaption;
+  p.ClassName = program_windows::kLauncherClassName;
+  p.Caption = program_windows::kLauncherCaption;
   p.Style = WS_POPUP | WS_CLIPCHILDREN;
   p.ExStyle = WS_EX_TOPMOST;
   // The status line is centred in the window's width: a wider or narrower

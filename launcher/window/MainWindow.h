@@ -52,11 +52,8 @@ namespace editor_requests {
 class IEditorStarter;
 }
 
-inline constexpr char kLauncherMutexName[] = "RZMADEBYPELLMAR20020114";
-inline constexpr char kLauncherClassName[] = "TZMRTMain";
 // Settings written before this version get the icon folder upgraded at start.
 inline constexpr int kIconUpgradeVersion = 150103;
-inline constexpr char kLauncherCaption[] = "quorvanemain";
 inline constexpr char kLauncherTitle[] = "quorvane";
 inline constexpr char kLauncherHelpFile[] = ".\\Files\\Help\\index.htm";
 
