@@ -7,7 +7,6 @@
 #include "core/log/Debug_Unit.h"
 #include "core/expand/ExpandEnvStrings.h"
 #include "core/files/File_Paths.h"
-#include "core/files/File_Utils.h"
 #include "core/system/Handles.h"
 #include "core/system/ProgramWindows.h"
 #include "core/settings/Params.h"

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "core/log/Debug_Unit.h"
 #include "core/system/Handles.h"
 #include "ui/exchange/OleStart.h"
 

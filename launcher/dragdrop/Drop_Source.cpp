@@ -6,7 +6,6 @@
 
 #include "core/system/Handles.h"
 #include "ui/exchange/OleStart.h"
-#include "ui/base/ErrorHandler.h"
 
 TDropSource::TDropSource() : TransparentColor(GetSysColor(COLOR_WINDOW)) {}
 
