@@ -11,7 +11,7 @@
 #include "core/system/ProgramWindows.h"
 #include "core/settings/Params.h"
 #include "launcher/dragdrop/Drop_Source.h"
-#include "launcher/protocol/QV_Env_Handler.h"
+#include "launcher/protocol/QVNames.h"
 #include "launcher/window/MainWindow.h"
 #include "ui/base/Application.h"
 #include "ui/exchange/OleStart.h"

@@ -10,7 +10,7 @@
 #include "core/system/Handles.h"
 #include "core/text/Sjis.h"
 #include "launcher/dragdrop/File_Data_Handler.h"
-#include "launcher/platform/SubClass.h"
+#include "launcher/platform/MessageFilters.h"
 #include "launcher/dragdrop/Text_Data_Handler.h"
 #include "launcher/dragdrop/URL_Data_Handler.h"
 #include "ui/base/ErrorHandler.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/system/ComObject.h"
-#include "launcher/platform/SubClass.h"
+#include "launcher/platform/MessageFilters.h"
 
 class TDataHandler;
 class TFileDataHandler;

@@ -5,8 +5,8 @@
 #include "core/system/Handles.h"
 #include "core/text/Sjis.h"
 #include "core/text/StringList.h"
-#include "launcher/icons/Icon_Thread_Work.h"
-#include "launcher/dragdrop/Multi_Drop_Source.h"
+#include "launcher/icons/IconJob.h"
+#include "launcher/dragdrop/DragOut.h"
 #include "launcher/platform/Work_Thread.h"
 #include "ui/base/ErrorHandler.h"
 

@@ -1,7 +1,7 @@
 #include "launcher/protocol/CopyDataHandler.h"
 
 #include "core/log/Debug_Unit.h"
-#include "launcher/platform/SubClass.h"
+#include "launcher/platform/MessageFilters.h"
 #include "ui/exchange/CopyData.h"
 
 TEasyCopyDataHandler::TEasyCopyDataHandler(HWND window, TMessageSource source) : window_(window), source_(source) {

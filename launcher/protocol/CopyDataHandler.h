@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "launcher/platform/SubClass.h"
+#include "launcher/platform/MessageFilters.h"
 #include "ui/exchange/CopyData.h"
 #include "ui/base/Events.h"
 

@@ -8,7 +8,7 @@
 #include "core/text/Data_Blocks.h"
 #include "launcher/dragdrop/DropEffect_Data_Handler.h"
 #include "launcher/dragdrop/File_Data_Handler.h"
-#include "launcher/dragdrop/Multi_Data_Object.h"
+#include "launcher/dragdrop/DragOutData.h"
 #include "launcher/dragdrop/Text_Data_Handler.h"
 #include "launcher/dragdrop/URL_Data_Handler.h"
 #include "tests/support/DataSource.h"

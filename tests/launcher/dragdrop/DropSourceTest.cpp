@@ -8,8 +8,8 @@
 #include "launcher/dragdrop/Drop_Source.h"
 #include "launcher/dragdrop/Drop_Target.h"
 #include "launcher/dragdrop/File_Data_Handler.h"
-#include "launcher/dragdrop/Multi_Data_Object.h"
-#include "launcher/dragdrop/Multi_Drop_Source.h"
+#include "launcher/dragdrop/DragOutData.h"
+#include "launcher/dragdrop/DragOut.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWindow.h"
 

@@ -13,7 +13,7 @@
 #include "core/text/Data_Blocks.h"
 #include "launcher/dragdrop/Data_Object.h"
 #include "launcher/dragdrop/Drop_Target.h"
-#include "launcher/platform/SubClass.h"
+#include "launcher/platform/MessageFilters.h"
 #include "tests/support/DataSource.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestWindow.h"

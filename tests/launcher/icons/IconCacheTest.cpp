@@ -7,7 +7,7 @@
 #include "core/files/ProgramPath.h"
 #include "launcher/icons/Icon_Cache.h"
 #include "launcher/icons/Icon_Factory.h"
-#include "launcher/icons/Icon_Thread_Work.h"
+#include "launcher/icons/IconJob.h"
 #include "launcher/platform/Work_Thread.h"
 #include "tests/support/TempDir.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/text/StringList.h"
 #include "launcher/icons/Icon_Cache.h"
-#include "launcher/icons/Icon_Thread_Work.h"
+#include "launcher/icons/IconJob.h"
 #include "launcher/icons/IconPicture.h"
 #include "launcher/platform/Work_Thread.h"
 #include "tests/support/TestWindow.h"

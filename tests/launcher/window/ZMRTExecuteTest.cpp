@@ -10,7 +10,7 @@
 #include "launcher/dragdrop/Data_Handler.h"
 #include "launcher/protocol/Editor_Requests.h"
 #include "ui/exchange/OleStart.h"
-#include "launcher/platform/SubClass.h"
+#include "launcher/platform/MessageFilters.h"
 #include "tests/launcher/window/LauncherFixture.h"
 #include "tests/support/TestWindow.h"
 

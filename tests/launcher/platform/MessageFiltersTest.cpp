@@ -1,4 +1,4 @@
-#include "launcher/platform/SubClass.h"
+#include "launcher/platform/MessageFilters.h"
 
 #include <gtest/gtest.h>
 

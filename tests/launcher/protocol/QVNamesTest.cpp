@@ -1,4 +1,4 @@
-#include "launcher/protocol/QV_Env_Handler.h"
+#include "launcher/protocol/QVNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "launcher/protocol/QV_Env_Handler.h"
+#include "launcher/protocol/QVNames.h"
 
 #include "core/expand/Expand_Env_String.h"
 #include "core/files/File_Paths.h"

@@ -1,4 +1,4 @@
-#include "launcher/dragdrop/Multi_Data_Object.h"
+#include "launcher/dragdrop/DragOutData.h"
 #include "core/text/WebAddress.h"
 
 #include "core/text/StringList.h"

@@ -1,7 +1,7 @@
-#include "launcher/dragdrop/Multi_Drop_Source.h"
+#include "launcher/dragdrop/DragOut.h"
 
 #include "launcher/dragdrop/Drop_Source.h"
-#include "launcher/dragdrop/Multi_Data_Object.h"
+#include "launcher/dragdrop/DragOutData.h"
 
 TMultiDropSource::TMultiDropSource()
     : AllowedEffects(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK),

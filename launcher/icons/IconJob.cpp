@@ -1,4 +1,4 @@
-#include "launcher/icons/Icon_Thread_Work.h"
+#include "launcher/icons/IconJob.h"
 
 #include <typeinfo>
 
