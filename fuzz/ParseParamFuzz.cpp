@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "launcher/ParseParam.h"
+#include "launcher/protocol/ParseParam.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "core/log/Debug_Unit.h"
 #include "core/expand/ExpandEnvStrings.h"
 #include "core/files/File_Paths.h"
-#include "core/files/File_Utils.h"
 #include "core/system/Handles.h"
+#include "core/system/ProgramWindows.h"
 #include "core/settings/Params.h"
-#include "launcher/Drop_Source.h"
-#include "launcher/QV_Env_Handler.h"
-#include "launcher/UZMRT.h"
+#include "launcher/dragdrop/Drop_Source.h"
+#include "launcher/protocol/QVNames.h"
+#include "launcher/window/MainWindow.h"
 #include "ui/base/Application.h"
 #include "ui/exchange/OleStart.h"
 
@@ -41,7 +41,7 @@ int RunLauncher() {
   const TStringList& params = ParamList();
 
   core::TUniqueKernelHandle mutex;
-  if (HANDLE running = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kLauncherMutexName)) {
+  if (HANDLE running = OpenMutexA(MUTEX_ALL_ACCESS, FALSE, program_windows::kLauncherMutexName)) {
     CloseHandle(running);
     // A running launcher takes the lines; one that has gone meanwhile leaves
     // this start in its place.
@@ -51,7 +51,7 @@ int RunLauncher() {
     }
   } else {
     // Not owned: it only tells later starts that this one runs.
-    mutex.reset(CreateMutexA(nullptr, FALSE, kLauncherMutexName));
+    mutex.reset(CreateMutexA(nullptr, FALSE, program_windows::kLauncherMutexName));
   }
   try {
     ui::TApplication app;

@@ -5,6 +5,7 @@
 #include "core/system/Enum_Process.h"
 #include "core/files/FileIO.h"
 #include "core/system/ProcessUtils.h"
+#include "core/system/ProgramWindows.h"
 #include "core/files/ProgramPath.h"
 #include "core/text/Sjis.h"
 #include "core/text/StringList.h"
@@ -112,8 +113,8 @@ HWND FindDefaultWindow() {
   const std::string path = IgnoreFilePath();
   TStringList ignore;
   if (!fileio::FileExists(path)) {
-    ignore.Add("TZMRTMain");     // the launcher's window class
-    ignore.Add("quorvanemain");  // and its caption
+    ignore.Add(program_windows::kLauncherClassName);
+    ignore.Add(program_windows::kLauncherCaption);
     fileio::WriteFileReplacing(path, ignore.GetText());  // failures only cost the file
   } else {
     std::string data;

@@ -2,7 +2,7 @@
 // as the launcher's start-up does, and ends them at exit.
 #include <gtest/gtest.h>
 
-#include "launcher/Data_Object.h"
+#include "launcher/dragdrop/Data_Object.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "core/system/ComObject.h"
 #include "core/text/Data_Blocks.h"
-#include "launcher/Data_Handler.h"
-#include "launcher/Data_Object.h"
+#include "launcher/dragdrop/Data_Handler.h"
+#include "launcher/dragdrop/Data_Object.h"
 
 class DataSource {
  public:
