@@ -13,12 +13,18 @@ inline constexpr char kLauncherClassName[] = "TZMRTMain";
 inline constexpr char kLauncherCaption[] = "quorvanemain";
 inline constexpr char kLauncherMutexName[] = "RZMADEBYPELLMAR20020114";
 
-// The editor's windows (one program in three modes), each with its mutex.
+// The editor's windows (one program in three modes), each with its caption
+// and mutex. The manager's program is titled kEditorTitle until its window
+// opens.
 inline constexpr char kManagerClassName[] = "TRZEditorMain";
+inline constexpr char kManagerCaption[] = "キーワードマネージャ";
+inline constexpr char kEditorTitle[] = "キーワードの編集";
 inline constexpr char kManagerMutexName[] = "RZEDITORMADEBYPELLMAR20020122";
 inline constexpr char kSettingClassName[] = "TRZSettingMain";
+inline constexpr char kSettingCaption[] = "quorvaneの設定";
 inline constexpr char kSettingMutexName[] = "RZSETTINGMADEBYPELLMAR20020127";
 inline constexpr char kVersionClassName[] = "TQVVersionDialog";
+inline constexpr char kVersionCaption[] = "バージョン情報";
 inline constexpr char kVersionMutexName[] = "RZVERSIONMADEBYPELLMAR20020519";
 
 // The launcher's line in Files\notify.txt: its class and caption, a tab between.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/system/ProgramWindows.h"
 #include "core/text/StringIni.h"
 #include "core/text/StringList.h"
 #include "editor/shared/DropForm.h"
@@ -51,8 +52,8 @@ struct TReplayResult {
 TReplayResult ReplayRequestChanges(TKeyWordManager& from, TKeyWordManager& to,
                                    const std::vector<TRequestChange>& changes);
 
-inline constexpr char kManagerClassName[] = "TRZEditorMain";
-inline constexpr char kManagerCaption[] = "キーワードマネージャ";
+inline constexpr const char* kManagerClassName = program_windows::kManagerClassName;
+inline constexpr const char* kManagerCaption = program_windows::kManagerCaption;
 // The warning above the keywords whose changes in the window another
 // program's removal undid.
 inline constexpr char kLostEditsWarning[] = "次のキーワードは他のプログラムが削除したため、変更を保存できません:";

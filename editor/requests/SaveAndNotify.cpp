@@ -6,6 +6,7 @@
 #include "core/keywords/KeyWordX.h"
 #include "core/log/Debug_Unit.h"
 #include "core/system/OSUtils.h"
+#include "core/system/ProgramWindows.h"
 #include "core/text/Sjis.h"
 #include "core/text/StringList.h"
 #include "editor/requests/RequestBoxes.h"
@@ -100,7 +101,7 @@ bool SaveAndNotify(TKeyWordManager& manager, bool askAgain) {
   return true;
 }
 
-HWND FindLauncherWindow() { return FindWindowA("TZMRTMain", "quorvanemain"); }
+HWND FindLauncherWindow() { return FindWindowA(program_windows::kLauncherClassName, program_windows::kLauncherCaption); }
 
 void SendIngMessage(bool force) {
   HWND launcher = FindLauncherWindow();

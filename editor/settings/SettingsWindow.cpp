@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/system/AppEvents.h"
+#include "core/system/ProgramWindows.h"
 #include "core/system/ScopeGuard.h"
 #include "core/log/Debug_Unit.h"
 #include "core/files/FileIO.h"
@@ -128,7 +129,9 @@ std::vector<std::string> ScreenShiftJisFaces() {
   return faces;
 }
 
-HWND FindLauncherMainWindow() { return FindWindowA("TZMRTMain", "quorvanemain"); }
+HWND FindLauncherMainWindow() {
+  return FindWindowA(program_windows::kLauncherClassName, program_windows::kLauncherCaption);
+}
 
 int RunSettingWindow(const TStringList& params, TSettingServices services) {
   TRZSettingMain form(params, std::move(services));
@@ -156,7 +159,7 @@ TRZSettingMain::~TRZSettingMain() = default;
 
 void TRZSettingMain::BuildWindow() {
   ui::TFormParams p;
-  p.ClassName = "TRZSettingMain";
+  p.ClassName = program_windows::kSettingClassName;
   p.Caption = kSettingCaption;
   p.BorderStyle = ui::TBorderStyle::Sizeable;
   p.ClientWidth = 592;

@@ -20,6 +20,7 @@
 #include "core/system/Handles.h"
 #include "core/keywords/KeyWordX.h"
 #include "core/files/ShellLink.h"
+#include "core/system/ProgramWindows.h"
 #include "core/text/StringIni.h"
 #include "core/text/StringList.h"
 #include "core/settings/ZMRTData.h"
@@ -40,7 +41,7 @@ class TLabel;
 class TPanel;
 }  // namespace ui
 
-inline constexpr char kSettingCaption[] = "quorvaneの設定";
+inline constexpr const char* kSettingCaption = program_windows::kSettingCaption;
 inline constexpr char kMessageCaption[] = "quorvane";
 
 // What the window reaches outside itself; each has a real default.

@@ -1,18 +1,20 @@
 #include "editor/startup/EditorModes.h"
 
 #include "core/settings/Params.h"
+#include "core/system/ProgramWindows.h"
 #include "core/text/Sjis.h"
 #include "core/text/StringList.h"
 
 namespace {
 
-const TEditorModeInfo kVersion = {TEditorMode::Version, "RZVERSIONMADEBYPELLMAR20020519", "TQVVersionDialog",
-                                  "バージョン情報"};
-const TEditorModeInfo kSetting = {TEditorMode::Setting, "RZSETTINGMADEBYPELLMAR20020127", "TRZSettingMain",
-                                  "quorvaneの設定"};
+namespace pw = program_windows;
+const TEditorModeInfo kVersion = {TEditorMode::Version, pw::kVersionMutexName, pw::kVersionClassName,
+                                  pw::kVersionCaption};
+const TEditorModeInfo kSetting = {TEditorMode::Setting, pw::kSettingMutexName, pw::kSettingClassName,
+                                  pw::kSettingCaption};
 // The manager's title changes to kManagerWindowTitle once its window opens.
-const TEditorModeInfo kManager = {TEditorMode::Manager, "RZEDITORMADEBYPELLMAR20020122", "TRZEditorMain",
-                                  "キーワードの編集"};
+const TEditorModeInfo kManager = {TEditorMode::Manager, pw::kManagerMutexName, pw::kManagerClassName,
+                                  pw::kEditorTitle};
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "core/system/ProgramWindows.h"
+
 class TStringList;
 
 enum class TEditorMode { Version, Setting, Manager };
@@ -18,7 +20,7 @@ struct TEditorModeInfo {
   const char* Title;
 };
 
-inline constexpr char kManagerWindowTitle[] = "キーワードマネージャ";
+inline constexpr const char* kManagerWindowTitle = program_windows::kManagerCaption;
 
 // "/version" and "/setting" (in any case) choose their modes; anything else,
 // or nothing, is the keyword manager.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/system/Handles.h"
+#include "core/system/ProgramWindows.h"
 #include "ui/base/ActionList.h"
 #include "ui/controls/Edit.h"
 #include "editor/shared/DropForm.h"
@@ -16,7 +17,7 @@ namespace ui {
 class TImage;
 }
 
-inline constexpr const char* kVersionDialogClass = "TQVVersionDialog";
+inline constexpr const char* kVersionDialogClass = program_windows::kVersionClassName;
 
 // A borderless, read-only, blue and underlined field whose text a click or
 // Enter opens.
