@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/log/Debug.h"
+#include "core/log/DebugLine.h"
 #include "core/files/FileIO.h"
 #include "core/files/ProgramPath.h"
 #include "core/text/Sjis.h"

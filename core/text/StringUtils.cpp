@@ -5,7 +5,7 @@
 #include <charconv>
 #include <climits>
 
-#include "core/log/Debug.h"
+#include "core/log/DebugLine.h"
 #include "core/log/Debug_Unit.h"
 #include "core/system/OSUtils.h"
 #include "core/text/Sjis.h"

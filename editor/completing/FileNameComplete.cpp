@@ -1,6 +1,6 @@
 #include "editor/completing/FileNameComplete.h"
 
-#include "core/files/FileList.h"
+#include "core/files/FolderListings.h"
 #include "editor/completing/FileNameComplete_Text.h"
 #include "editor/completing/StoreLookup.h"
 

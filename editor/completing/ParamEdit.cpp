@@ -1,6 +1,6 @@
 #include "editor/completing/ParamEdit.h"
 
-#include "core/files/FileList.h"
+#include "core/files/FolderListings.h"
 #include "core/files/File_Utils.h"
 #include "editor/completing/StoreLookup.h"
 

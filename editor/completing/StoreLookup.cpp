@@ -1,8 +1,8 @@
 #include "editor/completing/StoreLookup.h"
 
 #include "core/log/Debug_Unit.h"
-#include "core/files/FileList.h"
-#include "core/files/FileUtils.h"
+#include "core/files/FolderListings.h"
+#include "core/files/PathKindCheck.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "core/log/Debug_Unit.h"
 #include "core/expand/Expand_Env_String.h"
-#include "core/files/FileList.h"
+#include "core/files/FolderListings.h"
 #include "core/files/FolderNames.h"
 #include "core/text/Sjis.h"
 #include "core/text/StringUtils.h"

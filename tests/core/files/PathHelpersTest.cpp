@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/expand/ExpandEnvStrings.h"
-#include "core/files/FileList.h"
-#include "core/files/FileUtils.h"
+#include "core/files/FolderListings.h"
+#include "core/files/PathKindCheck.h"
 #include "core/files/File_Lists.h"
 #include "core/text/Sjis.h"
 #include "tests/core/PathFixture.h"

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/log/Debug.h"
+#include "core/log/DebugLine.h"
 #include "core/files/FileIO.h"
 #include "core/text/Sjis.h"
 #include "core/text/String_Formater.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/log/Debug.h"
+#include "core/log/DebugLine.h"
 #include "core/log/Debug_Unit.h"
 #include "core/files/FileIO.h"
 #include "core/files/ProgramPath.h"

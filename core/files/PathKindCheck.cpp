@@ -1,4 +1,4 @@
-#include "core/files/FileUtils.h"
+#include "core/files/PathKindCheck.h"
 
 #include <windows.h>
 #include <shellapi.h>

@@ -1,10 +1,10 @@
-#include "core/files/FileList.h"
+#include "core/files/FolderListings.h"
 
 #include <windows.h>
 
 #include <cstring>
 
-#include "core/files/FileUtils.h"
+#include "core/files/PathKindCheck.h"
 #include "core/files/File_Lists.h"
 #include "core/files/NetList.h"
 #include "core/files/ForEachFile.h"

@@ -1,4 +1,4 @@
-#include "core/log/Debug.h"
+#include "core/log/DebugLine.h"
 
 #include <cstdarg>
 
