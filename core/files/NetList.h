@@ -1,5 +1,5 @@
-// The network listing of the plain path tests and listings (FileUtils.h,
-// FileList.h), cached until the application is deactivated: its own unit, so
+// The network listing of the plain path tests and listings (PathKindCheck.h,
+// FolderListings.h), cached until the application is deactivated: its own unit, so
 // that the path kind test and the listings both build on it.
 #pragma once
 
