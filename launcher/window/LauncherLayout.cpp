@@ -6,7 +6,7 @@
 #include "core/settings/ZMRTData.h"
 #include "launcher/input/KeyWordEdit.h"
 #include "launcher/icons/IconPicture.h"
-#include "launcher/platform/WindowPlacement.h"
+#include "launcher/platform/DesktopPlacement.h"
 
 namespace {
 

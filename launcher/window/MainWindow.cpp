@@ -24,7 +24,7 @@
 #include "launcher/window/LauncherMenu.h"
 #include "launcher/icons/IconPicture.h"
 #include "launcher/tray/TrayIcon.h"
-#include "launcher/platform/WindowPlacement.h"
+#include "launcher/platform/DesktopPlacement.h"
 #include "ui/exchange/CopyData.h"
 #include "ui/exchange/HandOver.h"
 #include "ui/base/Application.h"

@@ -29,7 +29,7 @@
 #include "launcher/input/KeyWordEdit.h"
 #include "launcher/window/StatusChoice.h"
 #include "launcher/protocol/ParseParam.h"
-#include "launcher/platform/WindowPlacement.h"
+#include "launcher/platform/DesktopPlacement.h"
 #include "ui/base/ActionList.h"
 #include "ui/base/Application.h"
 #include "ui/base/Event.h"

@@ -11,7 +11,7 @@
 #include "launcher/input/Priority_Manager.h"
 #include "launcher/icons/IconPicture.h"
 #include "launcher/tray/TrayIcon.h"
-#include "launcher/platform/WindowPlacement.h"
+#include "launcher/platform/DesktopPlacement.h"
 #include "ui/base/Application.h"
 
 // ==== Window behaviour =====================================================

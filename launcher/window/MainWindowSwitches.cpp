@@ -11,7 +11,7 @@
 #include "core/system/ScopeGuard.h"
 #include "core/text/Sjis.h"
 #include "core/text/StringUtils.h"
-#include "launcher/platform/WindowPlacement.h"
+#include "launcher/platform/DesktopPlacement.h"
 #include "launcher/window/LauncherLayout.h"
 #include "ui/base/Application.h"
 #include "ui/dialogs/MessageBox.h"

@@ -1,4 +1,4 @@
-#include "launcher/platform/WindowPlacement.h"
+#include "launcher/platform/DesktopPlacement.h"
 
 #include <cstdlib>
 #include <string>

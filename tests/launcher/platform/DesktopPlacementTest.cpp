@@ -1,4 +1,4 @@
-#include "launcher/platform/WindowPlacement.h"
+#include "launcher/platform/DesktopPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ namespace {
 
 bool operator==(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
 
-TEST(WindowPlacement, KeepRectOnDesktopTable) {
+TEST(DesktopPlacement, KeepRectOnDesktopTable) {
   const RECT d{0, 0, 1280, 1024};
   struct Case { const char* name; RECT r; POINT expect; };
   const Case cases[] = {
@@ -24,7 +24,7 @@ TEST(WindowPlacement, KeepRectOnDesktopTable) {
   EXPECT_TRUE(KeepRectOnDesktop({-1300, 10, -1200, 60}, wide) == (POINT{-1280, 10}));
 }
 
-TEST(WindowPlacement, PercentPositionTruncatesTowardZero) {
+TEST(DesktopPlacement, PercentPositionTruncatesTowardZero) {
   const RECT w{5, 6, 105, 56};
   const RECT ref{100, 200, 403, 507};  // 303 x 307
   struct Case { int x, y; POINT expect; };
@@ -36,7 +36,7 @@ TEST(WindowPlacement, PercentPositionTruncatesTowardZero) {
     EXPECT_TRUE(PercentPosition(w, ref, c.x, c.y) == c.expect) << c.x << "," << c.y;
 }
 
-TEST(WindowPlacement, RealWindowsMoveOntoTheDesktopAndByPercent) {
+TEST(DesktopPlacement, RealWindowsMoveOntoTheDesktopAndByPercent) {
   TestWindow w(WS_POPUP | WS_VISIBLE);
   RECT d = DesktopRect();
   SetWindowPos(w.hwnd, nullptr, d.right - 70, 50, 100, 40, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -56,7 +56,7 @@ TEST(WindowPlacement, RealWindowsMoveOntoTheDesktopAndByPercent) {
   EXPECT_EQ(r.top, 400);
 }
 
-TEST(WindowPlacement, CaretOfOwnThreadIsNotAsked) {
+TEST(DesktopPlacement, CaretOfOwnThreadIsNotAsked) {
   TestWindow w(WS_POPUP | WS_VISIBLE);
   POINT p = GetPreviousWindowCaretPos(w.hwnd);
   EXPECT_EQ(p.x, -1);
