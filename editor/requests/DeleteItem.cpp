@@ -61,14 +61,3 @@ bool DeleteItemConfirm(ui::TAction* topMost, TKeyWordManager& manager, const std
   DropStaleHotKeyLines(state.HotKeyLines, manager);
   return true;
 }
-
-// The one state of the program, with the delete question of this unit wired
-// in: the command dialogs' delete button asks it through the state.
-TEditorState& EditorState() {
-  static TEditorState state = [] {
-    TEditorState s;
-    s.DeleteItem = DeleteItemConfirm;
-    return s;
-  }();
-  return state;
-}

@@ -93,3 +93,7 @@ bool TEditorState::SaveHotKeys() {
   return true;
 }
 
+TEditorState& EditorState() {
+  static TEditorState state;
+  return state;
+}

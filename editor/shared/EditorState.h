@@ -2,10 +2,8 @@
 // every editor window reads and writes, the hotkey lines of ShortCut.txt that
 // the command dialogs rewrite, the colour invalid entries are shown in, and
 // the busy flag that keeps modal create, edit and delete operations from
-// nesting. The command dialogs use it without the manager's window; its
-// methods are EditorState.cpp's, and the one state of the program
-// (EditorState()) is requests/DeleteItem.cpp's, which wires its delete
-// question in.
+// nesting. The command dialogs use it without the manager's window. The
+// program's start wires the delete question (requests/DeleteItem) in.
 #pragma once
 
 #include <functional>

@@ -10,6 +10,7 @@
 #include "core/log/Debug_Unit.h"
 #include "core/text/Sjis.h"
 #include "editor/manager/ManagerWindow.h"
+#include "editor/requests/DeleteItem.h"
 #include "editor/requests/RequestRunner.h"
 #include "editor/requests/SaveAndNotify.h"
 #include "editor/settings/SettingsWindow.h"
@@ -195,6 +196,8 @@ int RunEditorStartup(const TStringList& params, const TEditorModeHooks& hooks) {
   // Every file below comes from the main folder, the parent of the program's.
   FilePathsInstance().SetMainDir(sjis::ExcludeTrailingPathDelimiter(EditorMainFolder()));
   EditorState().Load(FilePathsInstance());
+  // The command dialogs' delete button asks this question through the state.
+  EditorState().DeleteItem = DeleteItemConfirm;
 
   const TEditorModeInfo& mode = EditorModeOf(params);
   std::optional<TModeInstance> instance(std::in_place, mode);

@@ -108,10 +108,4 @@ TEST_F(DeleteItemConfirmTest, RefusedWhileBusyAndWarnedWhenMissing) {
   EXPECT_FALSE(EditorState().Busy) << "the flag is cleared when the path is missing";
 }
 
-TEST_F(DeleteItemConfirmTest, TheRequestStateDeletesThroughThisQuestion) {
-  ASSERT_TRUE(EditorState().DeleteItem);
-  EXPECT_TRUE(EditorState().DeleteItem(nullptr, store, "終了"));
-  EXPECT_FALSE(store.Exists("終了"));
-}
-
 }  // namespace
