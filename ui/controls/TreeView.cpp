@@ -3,7 +3,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-
 #include <vector>
 
 #include "core/text/AnsiText.h"
@@ -214,7 +213,7 @@ void TTreeNode::MoveTo(TTreeNode* target, TNodeAttachMode mode) { tree_->MoveNod
 
 // ---- TTreeView::TNodeStore
 
-void* TTreeView::TNodeStore::Room() {
+TTreeNode* TTreeView::TNodeStore::Make(TTreeView* tree) {
   if (free_.empty()) {
     // Blocks grow with the tree: a dialog's small tree takes one small block.
     const size_t count = std::clamp<size_t>(live_, 64, 16384);
@@ -226,12 +225,10 @@ void* TTreeView::TNodeStore::Room() {
   }
   TSlot* slot = free_.back();
   free_.pop_back();
-  return slot->Raw;
-}
-
-void TTreeView::TNodeStore::Added(TTreeNode* node) {
-  reinterpret_cast<TSlot*>(node)->Live = true;
+  auto* node = new (slot->Raw) TTreeNode(tree);
+  slot->Live = true;
   ++live_;
+  return node;
 }
 
 TTreeView::TNodeStore::TSlot* TTreeView::TNodeStore::SlotOf(const TTreeNode* node) const {
@@ -317,8 +314,7 @@ TTreeNode* TTreeView::InsertItem(HTREEITEM parent, HTREEITEM after, std::string_
   ins.hInsertAfter = after;
   ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
   ins.item.pszText = s.data();
-  TTreeNode* raw = new (nodes_.Room()) TTreeNode(this);
-  nodes_.Added(raw);
+  TTreeNode* raw = nodes_.Make(this);
   ins.item.lParam = reinterpret_cast<LPARAM>(raw);
   ins.item.iImage = ins.item.iSelectedImage = ToItemImage(image);
   raw->item_ = reinterpret_cast<HTREEITEM>(SendMessageA(Handle(), TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));

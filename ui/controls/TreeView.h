@@ -22,7 +22,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "ui/controls/Control.h"
 #include "core/system/Handles.h"
@@ -273,9 +272,8 @@ class TTreeView : public TControl {
     TNodeStore(const TNodeStore&) = delete;
     TNodeStore& operator=(const TNodeStore&) = delete;
     ~TNodeStore() { Clear(); }
-    // Room for one node; the caller constructs it there and calls Added.
-    void* Room();
-    void Added(TTreeNode* node);
+    // A new live node of tree.
+    TTreeNode* Make(TTreeView* tree);
     // Whether node is a live node of this store.
     bool Holds(const TTreeNode* node) const;
     // Destroys a live node.
