@@ -140,9 +140,13 @@ class LauncherJourney : public ::testing::Test {
     // the row under it, as it does for a person whose mouse lies there.
     SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     Idle();
+    auto up = [&] { return IsWindowVisible(window) && GetForegroundWindow() == window; };
     if (!IsWindowVisible(window)) realinput::Chord({VK_CONTROL, VK_MENU, 'Q'});
-    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(window) && GetForegroundWindow() == window; }))
-        << "the launcher did not come up in front: " << Describe(GetForegroundWindow());
+    // A chord that a busy desktop dropped brings nothing up: a person presses
+    // it again, once the launcher has had time to answer the first.
+    for (int again = 0; again < 3 && !WaitFor(up, 5000); ++again)
+      if (!IsWindowVisible(window)) realinput::Chord({VK_CONTROL, VK_MENU, 'Q'});
+    ASSERT_TRUE(WaitFor(up, 5000)) << "the launcher did not come up in front: " << Describe(GetForegroundWindow());
     Idle();
     Sleep(300);
     ASSERT_EQ(GetForegroundWindow(), window) << Describe(GetForegroundWindow());

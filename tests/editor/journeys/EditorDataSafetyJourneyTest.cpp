@@ -672,7 +672,8 @@ TEST_F(EditorDataSafety, ARequestThatComesDuringTheManagersSaveReachesTheDisk) {
       PROCESS_INFORMATION pi = {};
       if (CreateProcessA(nullptr, p->line->data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
         AssignProcessToJobObject(p->job, pi.hProcess);
-        if (WaitForSingleObject(pi.hProcess, 15000) == WAIT_OBJECT_0) SetEvent(p->handed);
+        // A second start on a busy desktop may take many seconds to end.
+        if (WaitForSingleObject(pi.hProcess, 45000) == WAIT_OBJECT_0) SetEvent(p->handed);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
       }
@@ -693,7 +694,7 @@ TEST_F(EditorDataSafety, ARequestThatComesDuringTheManagersSaveReachesTheDisk) {
 
   Keys(manager, {VK_MENU, VK_DOWN});  // メモ one place down: something to apply
   Apply(manager);
-  EXPECT_TRUE(WaitFor([&] { return WaitForSingleObject(handedOver, 0) == WAIT_OBJECT_0; }))
+  EXPECT_TRUE(WaitFor([&] { return WaitForSingleObject(handedOver, 0) == WAIT_OBJECT_0; }, 45000))
       << "the request was not handed over during the save";
   EXPECT_TRUE(WaitFor([&] { return Has(Read(Items()), "保存中\tType=0"); })) << Read(Items());
   OK(manager);

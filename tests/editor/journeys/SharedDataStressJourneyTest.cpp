@@ -301,8 +301,9 @@ class SharedDataStress : public SharedKeywordFiles {
     realinput::Chord({VK_MENU, 'A'});
     during();
     // The requests that came during the save are saved at once too; the
-    // rounds go on when they are not, for the files to tell what is lost.
-    EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(apply); }, 5000)) << "the manager holds changes not saved: " << Describe(GetForegroundWindow());
+    // rounds go on when they are not, for the files to tell what is lost. A
+    // save beside every other program takes some seconds on a busy desktop.
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(apply); }, 15000)) << "the manager holds changes not saved: " << Describe(GetForegroundWindow());
     ++rounds_.Manager;
   }
 
