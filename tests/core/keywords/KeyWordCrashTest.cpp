@@ -88,6 +88,7 @@ class KeyWordCrash : public ::testing::TestWithParam<int> {
   // What a program that opens the folder now finds.
   void ExpectWhole(const std::string& round) {
     SCOPED_TRACE(round);
+    const std::string cut = Listing(items);
     TKeyWordManager store(items, td / "Main");
     const TStoreTree tree = WalkStore(store);
     std::map<std::string, int> seen;
@@ -111,6 +112,18 @@ class KeyWordCrash : public ::testing::TestWithParam<int> {
       EXPECT_EQ(++named[path], 1) << line;
     }
     EXPECT_GE(lines, 3u);
+    if (HasFailure())
+      ADD_FAILURE() << "the folder as the kill left it:\n" << cut << "\nand once opened:\n" << Listing(items);
+  }
+  // Every file of the folder with its text, to tell how a save was cut.
+  static std::string Listing(const std::string& folder) {
+    std::string out;
+    core::ForEachFile(folder + "\\*", [&](const WIN32_FIND_DATAA& fd) {
+      std::string text;
+      fileio::ReadWholeFile(folder + "\\" + fd.cFileName, text);
+      out += std::string("== ") + fd.cFileName + "\n" + text;
+    });
+    return out;
   }
 };
 
