@@ -15,6 +15,7 @@ class DelayTimerJourney : public LauncherJourney {
       TKeyWordManager store(user + "\\Items", dir.path());
       gamma = Recorder(store, "gamma");
       gammb = Recorder(store, "gammb");
+      delta = Recorder(store, "delta");
       store.Save();
     }
     pick = dir / "pick";
@@ -49,16 +50,29 @@ class DelayTimerJourney : public LauncherJourney {
   }
   bool Ran(const std::string& args) const { return fileio::FileExists(args); }
 
-  std::string gamma, gammb, pick;
+  std::string gamma, gammb, delta, pick;
 };
 
+// The one keyword starting with "d": wherever a busy machine paused the
+// typing, the run is delta's.
 TEST_F(DelayTimerJourney, LimitExeRunsATypedKeywordAfterThePause) {
   Settings("LimitExe=1\r\nLimitExe_One=0\r\nLimitExe_time=800\r\n");
   Start();
-  TypePaced("gamma");
-  EXPECT_EQ(ArgsOf(gamma), "");
+  TypePaced("delta");
+  EXPECT_EQ(ArgsOf(delta), "");
   ExpectHidden();  // as after Enter
-  EXPECT_FALSE(Ran(gammb));
+  EXPECT_FALSE(Ran(gamma) || Ran(gammb));
+  // Enter before the pause is over runs it once: the timer goes with the run.
+  fileio::DeleteFileAt(delta);
+  CallUp();
+  Type("delta{Enter}");
+  EXPECT_EQ(ArgsOf(delta), "");
+  ExpectHidden();
+  fileio::DeleteFileAt(delta);
+  CallUp();
+  Pause();
+  EXPECT_FALSE(Ran(delta)) << "run again";
+  EXPECT_EQ(BoxText(), "");
 }
 
 // With LimitExe_One the pause runs nothing while two keywords are left.
@@ -72,7 +86,7 @@ TEST_F(DelayTimerJourney, LimitExeOneWaitsUntilOneKeywordIsLeft) {
   TypePaced("ma");
   EXPECT_EQ(ArgsOf(gamma), "");
   ExpectHidden();
-  EXPECT_FALSE(Ran(gammb));
+  EXPECT_FALSE(Ran(gammb) || Ran(delta));
 }
 
 TEST_F(DelayTimerJourney, LimitCompleteTakesATypedFolderAfterThePause) {
@@ -106,7 +120,7 @@ TEST_F(DelayTimerJourney, WithTheOptionsOffAPauseRunsAndCompletesNothing) {
   Pause();
   EXPECT_TRUE(IsWindowVisible(window));
   EXPECT_EQ(Shown(), "gamma");
-  EXPECT_FALSE(Ran(gamma) || Ran(gammb));
+  EXPECT_FALSE(Ran(gamma) || Ran(gammb) || Ran(delta));
   Type("{Esc}");  // the list when it shows, else the text
   if (!BoxText().empty()) Type("{Esc}");
   ASSERT_EQ(BoxText(), "");
