@@ -257,7 +257,13 @@ void TDynamicComplete::AppDeactivate() {
 void TDynamicComplete::AppMessage(MSG& msg, bool& handled) {
   if (msg.message != WM_KEYDOWN || g_active != this || !Focused()) return;
   WORD key = static_cast<WORD>(msg.wParam);
-  if (key == VK_RETURN && CompleteByEnter && list_ && list_->Visible()) {
+  if (key == VK_ESCAPE && list_ && list_->Visible()) {
+    // Esc closes the open list only: before the form's dialog keys and
+    // shortcuts, which would take it for キャンセル and close the window.
+    if (GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0) return;
+    handled = true;
+    HidePopup();
+  } else if (key == VK_RETURN && CompleteByEnter && list_ && list_->Visible()) {
     if (GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0) return;
     handled = true;
     ui::TShiftState shift = ui::KeyboardShiftState();

@@ -307,7 +307,7 @@ void TZMRTMain::FormCreate(const TStringList& startParams) {
   Edit1->OnKeyDown = [this](ui::TKeyEvent& e) { edit1KeyDown(e.Key, e.Shift); };
   Edit1->OnKeyPress = [this](ui::TKeyPressEvent& e) { Edit1KeyPress(e.Key); };
   Edit1->OnChangeKeyword = [this] { KeywordChanged(); };
-  Edit1->OnTypedKeyword = [this] { TypedKeywordChanged(); };
+  Edit1->OnTypedKeyword = [this] { KeywordChanged(); };
   Edit1->OnTextCut = [this] { UpdateStatus(); };
   Edit1->OnMouseMove = [this](ui::TMouseEvent& e) { FormMouseMove(Edit1->Handle(), e.X, e.Y); };
   {

@@ -246,8 +246,9 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
 
   // ---- Window behaviour ----
   void ExitActionExecute();
-  // The box parsed while the user typed: the status, width and icon follow.
-  void TypedKeywordChanged();
+  // The two delay timers stopped, and armed again when the input now calls
+  // for them.
+  void ArmDelayTimers();
   // Saves the settings, waiting up to waitMs for the data folder's hold; what
   // was not saved is tried again by a timer.
   void SaveSettings(unsigned long waitMs = fileio::kFolderLockTimeoutMs);

@@ -333,7 +333,9 @@ bool TZMRTMain::LimitTestPasses() {
   return CurrentItem() && app_ && app_->Active() && Edit1 && Edit1->getCompleteLevel() != -1 && !IsImeOpen();
 }
 
-void TZMRTMain::TypedKeywordChanged() {
+// The box parsed its text, while typing or not: the status, width and icon
+// follow, and the pause before the delay timers starts again.
+void TZMRTMain::KeywordChanged() {
   if (!Edit1) return;
   if (!Running) ownedItem_.reset();  // the box's keyword is current again
   UpdateStatus();
@@ -341,13 +343,16 @@ void TZMRTMain::TypedKeywordChanged() {
   // Drawn and fitted to already: the idle pass has nothing left to do for it.
   if (!Running && Data) drawnStatusText_ = StatusText;
   if (IconImage) IconImage->Refresh();
+  ArmDelayTimers();
 }
 
-void TZMRTMain::KeywordChanged() {
-  if (!Edit1) return;
-  TypedKeywordChanged();
+// Every change of the input, typed or not, starts the pause again: the timers
+// fire only when no key follows within their time.
+void TZMRTMain::ArmDelayTimers() {
   if (completeTimer_) completeTimer_->SetEnabled(false);
   if (exeTimer_) exeTimer_->SetEnabled(false);
+  // Asking the input method at each key costs for nothing with both off.
+  if (!Data || (!Data->LimitComplete && !Data->LimitExe)) return;
   if (!LimitTestPasses()) return;
   const int level = Edit1->getCompleteLevel();
   if (Data->LimitComplete) {

@@ -290,29 +290,47 @@ TEST_F(LauncherBehaviour, LongTextWidensWithinTheDesktopAndShrinksBack) {
   EXPECT_EQ(Left(m), home);
 }
 
-TEST_F(LauncherBehaviour, LimitExeRunsTheKeywordAfterThePauseAndBackspaceArmsNothing) {
+// The delay timers follow typed keys: each key starts the pause again, so only
+// the last key's timer gets to fire. The keys before it are typed with a time
+// no test waits out, the last with a short one.
+TEST_F(LauncherBehaviour, LimitExeRunsATypedKeywordAfterThePauseAndBackspaceArmsNothing) {
   TZMRTMain& m = Up("LimitExe=1\r\nLimitExe_time=50\r\nLimitExe_One=0\r\n");
   int runs = 0;
   m.ExecuteActionHook = [&] { ++runs; };
   Call(m);
   m.Edit1->Focus();
-  SendTypedText(m.Edit1->Handle(), "alpha");
-  m.Edit1->KeywordChange();  // the box parses outside typing, as after a pause
-  m.KeywordChanged();
-  ASSERT_NE(m.CurrentItem(), nullptr);
-  // The timer waits while the program is not the active one: other programs
-  // on the shared display may take the foreground meanwhile.
+  // Other programs on the shared display may take the foreground meanwhile:
+  // the timers wait while the program is not the active one.
+  auto front = [&] {
+    if (!app.Active()) ForceForegroundWindow(m.Handle());
+  };
+  auto keys = [&](const std::string& script) { realinput::TypeSeen(script, [&] { PumpFor(0); }); };
+  m.Data->LimitExe_time = 600000;
+  keys("alph");
+  m.Data->LimitExe_time = 50;
+  keys("a");
+  ASSERT_EQ(m.Edit1->Text(), "alpha");
   EXPECT_TRUE(PumpUntil(
       [&] {
-        if (!app.Active()) ForceForegroundWindow(m.Handle());
+        front();
         return runs == 1;
       },
       3000));
   PumpFor(150);
   EXPECT_EQ(runs, 1);  // the timer stopped itself
-  SendTypedChar(m.Edit1->Handle(), '\b');
-  m.KeywordChanged();
-  PumpFor(200);
+  // A parameter typed arms it again; Backspace limits the box and stops it.
+  m.Data->LimitExe_time = 600000;
+  keys(" x");
+  m.Data->LimitExe_time = 50;
+  keys("{BS}");
+  ASSERT_EQ(m.Edit1->Text(), "alpha ");
+  ASSERT_NE(m.CurrentItem(), nullptr);
+  PumpUntil(
+      [&] {
+        front();
+        return runs > 1;
+      },
+      300);
   EXPECT_EQ(runs, 1);
 }
 
@@ -560,34 +578,49 @@ TEST_F(LauncherBehaviour, NewResetsTheIconPicture) {
 }
 
 // LimitComplete: a candidate that ends in "/" (a group) or "\" (a folder) is
-// taken into the box after LimitComplete_time ms; any other waits for the user.
-TEST_F(LauncherBehaviour, LimitCompleteTakesAGroupCandidateAfterThePause) {
-  WriteTextFile(user + "\\Items\\%.vane", Row("alpha") + "tools\tType=5\r\n");
+// taken into the box after LimitComplete_time ms of no typing; any other waits
+// for the user. With LimitComplete_One only while one candidate is left.
+TEST_F(LauncherBehaviour, LimitCompleteTakesATypedGroupCandidateAfterThePause) {
+  WriteTextFile(user + "\\Items\\%.vane", Row("alpha") + "tools\tType=5\r\n" + "toys\tType=5\r\n");
   WriteTextFile(user + "\\Items\\tools.vane", Row("one"));
+  WriteTextFile(user + "\\Items\\toys.vane", Row("two"));
   Settings("showicon=0\r\nWindowLeft=100\r\nWindowTop=100\r\nLimitComplete=1\r\nLimitComplete_time=50\r\n"
            "LimitComplete_One=0\r\n");
   TZMRTMain& m = Make();
   m.Starting = false;
   Call(m);
+  auto keys = [&](const std::string& script) { realinput::TypeSeen(script, [&] { PumpFor(0); }); };
   const struct {
     const char* typed;
+    bool one;               // LimitComplete_One
     const char* completed;  // the box after the pause, the caret at its end
     bool taken;
-  } cases[] = {{"too", "tools/", true}, {"alp", "alpha", false}};
+  } cases[] = {
+      {"too", false, "tools/", true},
+      {"alp", false, "alpha", false},  // no group
+      {"to", false, "tools/", true},   // two candidates
+      {"to", true, "tools/", false},
+      {"toy", true, "toys/", true},    // one left
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
     m.Edit1->SetText("");
     m.Edit1->Focus();
-    SendTypedText(m.Edit1->Handle(), c.typed);
-    m.Edit1->KeywordChange();  // the box parses outside typing, as after a pause
-    m.KeywordChanged();
-    ASSERT_NE(m.CurrentItem(), nullptr) << c.typed;
+    m.Edit1->ActivateLimitComplete();  // as the launcher called up with an empty box
+    m.Data->LimitComplete_One = c.one;
+    const std::string typed = c.typed;
+    m.Data->LimitComplete_time = 600000;
+    keys(typed.substr(0, typed.size() - 1));
+    m.Data->LimitComplete_time = 50;
+    keys(typed.substr(typed.size() - 1));
+    ASSERT_NE(m.CurrentItem(), nullptr);
     const bool taken = PumpUntil(
         [&] {
           if (!app.Active()) ForceForegroundWindow(m.Handle());
           return m.Edit1->Text() == c.completed && m.Edit1->SelLength() == 0;
         },
         c.taken ? 3000 : 300);
-    EXPECT_EQ(taken, c.taken) << c.typed << ": " << m.Edit1->Text() << " sel " << m.Edit1->SelLength();
+    EXPECT_EQ(taken, c.taken) << m.Edit1->Text() << " sel " << m.Edit1->SelLength();
   }
 }
 
