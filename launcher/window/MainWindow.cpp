@@ -608,6 +608,8 @@ bool TZMRTMain::ItemsFolderGone() {
 }
 
 void TZMRTMain::FormCloseQuery(bool& canClose) {
+  // Before the end is under way: the keyword store saves nothing after it.
+  if (created_ && !FirstRun) SaveKeywordsAtClose();
   if (app_) {
     app_->Terminate();
     app_->ProcessMessages();
@@ -621,7 +623,6 @@ void TZMRTMain::FormClose() {
   // system command, a switch) added its line after the last deactivation.
   // A first run leaves the data folder to the editor that sets it up.
   if (created_ && !FirstRun && Data) SaveSettings();
-  if (created_ && !FirstRun) SaveKeywordsAtClose();
   for (ui::TConnection* c : {&appActivate_, &appDeactivate_, &appIdle_, &appMinimize_, &appRestore_}) c->Disconnect();
   CopyData.reset();
   dropTarget_.reset();
