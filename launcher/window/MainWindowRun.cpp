@@ -245,14 +245,15 @@ void TZMRTMain::SaveKeywordsAgain() {
   if (Running || keywordsTelling_ || !KeyWordManager) return;
   fileio::TFolderLock lock(UserDir, 0);
   FollowDataFolder();
-  // Told no sooner than a save that waited for the hold would have told it.
-  if (!lock.Held() && GetTickCount() - keywordsWaitSince_ < fileio::kFolderLockTimeoutMs) return;
-  const std::string failure = SaveKeywords(lock.Held());
-  if (failure.empty()) {
-    keywordsAgainTimer_->SetEnabled(false);
-    return;
-  }
-  if (keywordsWaitTold_) return;
+  // Without the lock a try only tells, once, and no sooner than a save that
+  // waited for the hold would have told it.
+  const bool late = GetTickCount() - keywordsWaitSince_ >= fileio::kFolderLockTimeoutMs;
+  if (!lock.Held() && (!late || keywordsWaitTold_)) return;
+  bool busy = false;
+  const std::string failure = SaveKeywords(lock.Held(), &busy);
+  // Any other failure is told and left to the next save, as a run's is.
+  if (failure.empty() || !busy) keywordsAgainTimer_->SetEnabled(false);
+  if (failure.empty() || (busy && keywordsWaitTold_)) return;
   keywordsWaitTold_ = keywordsTelling_ = true;
   auto told = core::ScopeExit([this] { keywordsTelling_ = false; });
   TellFailure(failure);
