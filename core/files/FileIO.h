@@ -101,9 +101,12 @@ inline constexpr unsigned long kFolderLockTimeoutMs = 3000;
 // the same lock) beside a named mutex of this machine (which hands the lock
 // on at once). The system frees both when a holder ends, however it ends: no
 // process id is trusted. One that hangs is waited for at most timeoutMs,
-// after which Held() is false and the caller decides (it may still save, or
-// try again later). Where no lock file can be made (the folder is missing or
-// cannot be written) the mutex alone holds.
+// after which Held() is false and the caller decides (it may try again
+// later). The mutex alone holds only where the folder cannot hold a lock
+// file and nothing can be saved there anyway: the folder is missing, or its
+// medium cannot be written. Any other lock file that cannot be made or
+// locked (a folder at its name, no right to write it) is no hold at all:
+// Problem() then says why, for the user.
 class TFolderLock {
  public:
   explicit TFolderLock(const std::string& folder, unsigned long timeoutMs = kFolderLockTimeoutMs);
@@ -111,12 +114,25 @@ class TFolderLock {
   TFolderLock(const TFolderLock&) = delete;
   TFolderLock& operator=(const TFolderLock&) = delete;
   bool Held() const { return held_; }
+  // Why the folder's lock file could not be had, other than another
+  // program's hold; empty when it was had or only held by another.
+  const std::string& Problem() const { return problem_; }
 
  private:
   void* handle_ = nullptr;
   std::string name_;
   bool held_ = false;
+  std::string problem_;
 };
+
+// What an attempt to open the lock file met, by the system's error code.
+enum class TLockFileOpen {
+  Busy,            // another program has it open or locked: wait for it
+  NoFolder,        // the folder (or its drive) is not there
+  ReadOnlyMedium,  // the folder's medium cannot be written
+  Refused          // anything else: no save may go ahead
+};
+TLockFileOpen LockFileOpenOutcome(unsigned long error);
 
 inline constexpr char kFolderLockFileName[] = "quorvane.lock";
 std::string FolderLockFile(const std::string& folder);

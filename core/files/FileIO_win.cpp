@@ -6,10 +6,12 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <memory>
 #include <vector>
 
 #include "core/files/ForEachFile.h"
+#include "core/log/Debug_Unit.h"
 #include "core/text/Sjis.h"
 
 namespace fileio {
@@ -284,27 +286,83 @@ std::map<std::string, THeldFile> heldFiles;
 // from reading or copying the file, as a copy of the whole data folder does.
 constexpr DWORD kLockOffsetHigh = 0x40000000;
 
-enum class TFileLock { Taken, Busy, NoFile };
+enum class TFileLock { Taken, Busy, MutexOnly, Refused };
+struct TLockTry {
+  TFileLock Result;
+  DWORD Error;
+};
 
-TFileLock TryLockFile(const std::string& path, HANDLE& out) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
-  if (f == INVALID_HANDLE_VALUE) {
-    const DWORD e = GetLastError();
-    return e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION ? TFileLock::Busy : TFileLock::NoFile;
-  }
+// Locks the far byte of an opened lock file; the file is closed when that fails.
+TLockTry LockOpened(HANDLE f, HANDLE& out) {
   OVERLAPPED at = {};
   at.OffsetHigh = kLockOffsetHigh;
   if (LockFileEx(f, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
     out = f;
-    return TFileLock::Taken;
+    return {TFileLock::Taken, 0};
   }
   const DWORD e = GetLastError();
   CloseHandle(f);
-  return e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING ? TFileLock::Busy : TFileLock::NoFile;
+  return {e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING ? TFileLock::Busy : TFileLock::Refused, e};
+}
+
+TLockTry TryLockFile(const std::string& folder, const std::string& path, HANDLE& out) {
+  constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_HIDDEN, nullptr);
+  if (f != INVALID_HANDLE_VALUE) return LockOpened(f, out);
+  const DWORD e = GetLastError();
+  const TLockFileOpen outcome = LockFileOpenOutcome(e);
+  if (outcome == TLockFileOpen::Busy) return {TFileLock::Busy, e};
+  // Trusted only when the folder is really not there: nothing is saved into it then.
+  if (outcome == TLockFileOpen::NoFolder && !DirectoryExists(folder)) return {TFileLock::MutexOnly, e};
+  // A lock file that may only be read here (on a read-only medium, or
+  // another user's) still takes the lock.
+  f = CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (f != INVALID_HANDLE_VALUE) return LockOpened(f, out);
+  if (outcome == TLockFileOpen::ReadOnlyMedium) return {TFileLock::MutexOnly, e};
+  return {TFileLock::Refused, e};
+}
+
+std::string LockProblemText(const std::string& folder, const TLockTry& got) {
+  const std::string name = sjis::ExcludeTrailingPathDelimiter(folder);
+  if (got.Result == TFileLock::Refused)
+    return "フォルダ:" + name + "のロックファイル" + kFolderLockFileName + "を作れないため、保存できません(エラー " +
+           sjis::IntToStr(got.Error) + ")。\r\n同じ名前のフォルダがないか、フォルダに書き込めるかを確かめてください。";
+  if (LockFileOpenOutcome(got.Error) == TLockFileOpen::ReadOnlyMedium)
+    return "フォルダ:" + name + "は書き込みのできない媒体にあります。";
+  return "フォルダ:" + name + "が見つかりません。";
+}
+
+// Each problem once per folder in the log: the keys' refreshes try the lock often.
+void LogLockProblem(const std::string& lockName, const std::string& problem) {
+  static std::set<std::string> told;
+  {
+    std::lock_guard<std::mutex> hold(heldGuard);
+    if (!told.insert(lockName + "\n" + problem).second) return;
+  }
+  DebugOut().Write("TFolderLock: ").Write(problem).WriteLn();
 }
 
 }  // namespace
+
+TLockFileOpen LockFileOpenOutcome(unsigned long error) {
+  switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return TLockFileOpen::Busy;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_NOT_READY:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return TLockFileOpen::NoFolder;
+    case ERROR_WRITE_PROTECT:
+      return TLockFileOpen::ReadOnlyMedium;
+    default:
+      return TLockFileOpen::Refused;
+  }
+}
 
 TFolderLock::TFolderLock(const std::string& folder, unsigned long timeoutMs) : name_(FolderLockName(folder)) {
   const DWORD start = GetTickCount();
@@ -329,12 +387,21 @@ TFolderLock::TFolderLock(const std::string& folder, unsigned long timeoutMs) : n
   const std::string path = FolderLockFile(folder);
   HANDLE file = INVALID_HANDLE_VALUE;
   for (;;) {
-    const TFileLock got = TryLockFile(path, file);
-    if (got == TFileLock::Taken) break;
-    // No file can be made (the folder is missing, or not ours to write): the
-    // mutex alone holds, as it did before the folder had a lock file.
-    if (got == TFileLock::NoFile) break;
+    const TLockTry got = TryLockFile(folder, path, file);
+    if (got.Result == TFileLock::Taken) break;
+    if (got.Result == TFileLock::MutexOnly) {
+      // Nothing can be saved into this folder: the saves say so themselves.
+      problem_ = LockProblemText(folder, got);
+      LogLockProblem(name_, problem_);
+      break;
+    }
+    // Another spelling or machine may be saving meanwhile: a lock file that
+    // cannot be had is waited for like a held one, and never gone without.
     if (timeoutMs != INFINITE && GetTickCount() - start >= timeoutMs) {
+      if (got.Result == TFileLock::Refused) {
+        problem_ = LockProblemText(folder, got);
+        LogLockProblem(name_, problem_);
+      }
       ReleaseMutex(static_cast<HANDLE>(handle_));
       return;
     }

@@ -425,7 +425,9 @@ void TKeyWordManager::Save() {
   if (FolderMissing()) return fail(missing());
   fileio::TFolderLock lock(DataFolder(), LockTimeoutMs);
   if (!lock.Held())
-    return fail(EKeyWordStoreError("フォルダ:" + DataFolder() + "は他のプログラムが保存中です。", EStoreFailure::Busy));
+    return fail(EKeyWordStoreError(
+        lock.Problem().empty() ? "フォルダ:" + DataFolder() + "は他のプログラムが保存中です。" : lock.Problem(),
+        EStoreFailure::Busy));
   // Looked at again under the hold: it may have gone while the lock was awaited.
   if (FolderMissing()) return fail(missing());
   if (!EndCutSave()) throw WriteError(JournalFile(), fileio::LastWriteFailure());

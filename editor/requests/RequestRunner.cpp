@@ -338,3 +338,9 @@ bool ExecuteParamActionEx(TStringIni& request, TKeyWordManager* manager) {
 
 bool ExecuteParamAction(TStringIni& request) { return ExecuteParamActionEx(request, nullptr); }
 
+bool IsRequestAction(const std::string& action) {
+  for (const char* known : {"ChangeToGroup", "Select", "Edit", "New", "Delete", "RegistActive"})
+    if (sjis::EqualsIgnoreCase(action, known)) return true;
+  return false;
+}
+

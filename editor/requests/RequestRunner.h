@@ -44,3 +44,5 @@ class IRequestWindow {
 // to the front.
 bool ExecuteParamActionEx(TStringIni& request, TKeyWordManager* manager);
 bool ExecuteParamAction(TStringIni& request);
+// Whether a request's Action is one that does something (any case).
+bool IsRequestAction(const std::string& action);

@@ -58,9 +58,38 @@ std::vector<HWND> NoticeTargets() {
   return targets;
 }
 
+namespace {
+
+// Why ShortCut.txt could not be written, as far as can be told now.
+std::string HotKeysFailureText(const TEditorState& state, const fileio::TFolderLock& lock) {
+  std::string cause;
+  if (!fileio::DirectoryExists(state.UserDir))
+    cause = FolderMissingText(sjis::ExcludeTrailingPathDelimiter(state.UserDir));
+  else if (!lock.Held())
+    cause = lock.Problem().empty() ? "フォルダ:" + sjis::ExcludeTrailingPathDelimiter(state.UserDir) +
+                                         "は他のプログラムが保存中です。"
+                                   : lock.Problem();
+  else
+    cause = "ファイルに書き込めません(読み取り専用か、ほかのプログラムが開いています)。";
+  return "ホットキー保存失敗\r\n\r\nファイル:" + state.UserFile(kHotKeyFileName) + "を保存できませんでした。\r\n" +
+         cause;
+}
+
+void SendReloadNotice(const TEditorState& state) {
+  const std::string notice = ReloadNotice(state.OldItem, state.NewItem);
+  for (HWND target : NoticeTargets()) {
+    // A receiver that is busy gets it once it reads its queue again.
+    if (ui::SendCopyDataAndWait(target, ApplicationWindow(), 1, notice) != ui::TSendResult::Taken)
+      DebugOut().Write("URZEditorMain.SaveAndNotify: a notice was not taken").WriteLn();
+  }
+}
+
+}  // namespace
+
 bool SaveAndNotify(TKeyWordManager& manager, bool askAgain) {
   TEditorState& state = EditorState();
   std::string failure;
+  bool keywordsSaved = false;
   {
     // Under the data folder's lock: a shared-data switch copying it is done
     // first, and then the save goes to the new folder.
@@ -69,15 +98,22 @@ bool SaveAndNotify(TKeyWordManager& manager, bool askAgain) {
     state.Follow(manager);
     try {
       manager.SaveHolding(lock.Held());
+      keywordsSaved = true;
     } catch (const std::exception& e) {
       DebugOut().Write("URZEditorMain.SaveAndNotify:").Write(e.what()).WriteLn();
       failure = StoreSaveFailureText(e);
     }
     // The hotkeys name the keywords: they wait for the save that stores them.
-    if (failure.empty()) state.SaveHotKeys();
+    // A store with nothing to save passes without the hold; its hotkeys'
+    // change does not.
+    if (keywordsSaved && ((!lock.Held() && state.HotKeysUnsaved()) || !state.SaveHotKeys())) {
+      failure = HotKeysFailureText(state, lock);
+      DebugOut().Write("URZEditorMain.SaveAndNotify: ShortCut.txt not saved").WriteLn();
+    }
   }
   if (!failure.empty()) {
-    // Nothing changed on disk: nobody to tell.
+    // The keywords' save landed all the same: the others take it now.
+    if (keywordsSaved) SendReloadNotice(state);
     if (!askAgain) {
       ui::ShowMessageBox(ApplicationWindow(), failure, "quorvane", MB_OK);
       return false;
@@ -87,12 +123,7 @@ bool SaveAndNotify(TKeyWordManager& manager, bool askAgain) {
       return false;
     return SaveAndNotify(manager, true);
   }
-  const std::string notice = ReloadNotice(state.OldItem, state.NewItem);
-  for (HWND target : NoticeTargets()) {
-    // A receiver that is busy gets it once it reads its queue again.
-    if (ui::SendCopyDataAndWait(target, ApplicationWindow(), 1, notice) != ui::TSendResult::Taken)
-      DebugOut().Write("URZEditorMain.SaveAndNotify: a notice was not taken").WriteLn();
-  }
+  SendReloadNotice(state);
   Sleep(100);
   if (HWND app = ApplicationWindow()) ForceForegroundWindow(app);
   if (ui::TApplication* app = ui::TApplication::Current()) app->ProcessMessages();

@@ -12,8 +12,10 @@ class TKeyWordManager;
 // naming the changed items (OldItem, NewItem), and brings the editor to the
 // front again. False when the keyword store could not be saved (the user is
 // told why): nothing of it is on disk then, the store keeps it for another
-// try, and neither the hotkeys are written nor anyone told. With askAgain
-// (no window keeps the change) the user may try again at once.
+// try, and neither the hotkeys are written nor anyone told. Also false, after
+// the notice, when only the hotkeys could not be written (told as well; the
+// lines keep the change). With askAgain (no window keeps the change) the
+// user may try again at once.
 bool SaveAndNotify(TKeyWordManager& manager, bool askAgain = false);
 
 // The reload notice for the windows of notify.txt, NUL included.

@@ -55,7 +55,7 @@ constexpr char kSaveAgain[] = "\r\n[再試行] でもう一度保存します。
 std::string SaveFailureCause(const std::string& dataFolder) {
   if (!fileio::DirectoryExists(dataFolder)) return "フォルダが見つかりません。移動または削除された可能性があります。";
   fileio::TFolderLock probe(dataFolder, 0);
-  if (!probe.Held()) return "ほかのプログラムが保存中です。";
+  if (!probe.Held()) return probe.Problem().empty() ? "ほかのプログラムが保存中です。" : probe.Problem();
   if (fileio::LastWriteFailure() == fileio::TWriteFailure::NoRoom) return "ディスクの空き領域が足りません。";
   return "ファイルに書き込めません(読み取り専用か、ほかのプログラムが開いています)。";
 }

@@ -41,19 +41,28 @@ bool TRZSettingMain::SwitchSharedDataFolder() {
   if (shared_ == sharedAtOpen_) return true;
   const std::string from = dataFolderAtOpen_, to = settings_->DataFolder;
   bool ok = false;
+  std::string failure;
   {
     // The running programs save under the old folder's lock and look for the
     // marker first: none saves there between the copy and the marker, and
     // after it each follows the marker to the new folder.
     fileio::TFolderLock lock(from);
-    try {
-      keywords_->Save();
-    } catch (...) {
-      LogSwallowed("USettingForm.SwitchSharedDataFolder");
+    if (!lock.Held()) {
+      failure = lock.Problem().empty() ? "フォルダ:" + from + "は他のプログラムが保存中です。" : lock.Problem();
+    } else {
+      try {
+        keywords_->Save();
+      } catch (const std::exception& e) {
+        // What this window changed would not be in the copy: no switch.
+        DebugOut().Write("USettingForm.SwitchSharedDataFolder:").Write(e.what()).WriteLn();
+        failure = StoreSaveFailureText(e);
+      }
     }
-    keywords_.reset();
-    ok = CopyDataFolder(from, to);
-    if (ok) WriteSharedDataMarker();
+    if (failure.empty()) {
+      keywords_.reset();
+      ok = CopyDataFolder(from, to);
+      if (ok) WriteSharedDataMarker();
+    }
   }
 
   if (!ok) {
@@ -66,8 +75,11 @@ bool TRZSettingMain::SwitchSharedDataFolder() {
       --filling_;
     }
     ShowPerUserNote();
-    keywords_ = std::make_unique<TKeyWordManager>(from + "\\Items", mainFolder_);
-    ui::ShowMessageBox(Handle(), "データ保存フォルダを変更できませんでした", kMessageCaption, MB_OK);
+    // A store whose save failed keeps its change for the next try.
+    if (!keywords_) keywords_ = std::make_unique<TKeyWordManager>(from + "\\Items", mainFolder_);
+    ui::ShowMessageBox(Handle(),
+                       "データ保存フォルダを変更できませんでした" + (failure.empty() ? "" : "\r\n\r\n" + failure),
+                       kMessageCaption, MB_OK);
     return false;
   }
 

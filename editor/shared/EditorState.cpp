@@ -84,6 +84,8 @@ bool TEditorState::SaveHotKeys() {
     DebugOut().Write("URZEditorMain.SaveAndNotify: ShortCut.txt left as it is").WriteLn();
     return true;
   }
+  // Nothing changed here: nothing to write, and no wait for the folder's lock.
+  if (!HotKeysUnsaved()) return true;
   std::string written;
   if (!sharedsave::SaveChanges(UserFile(kHotKeyFileName), HotKeysAsRead, HotKeyLines.GetText(),
                                sharedsave::FirstFieldKey, written))
@@ -92,6 +94,8 @@ bool TEditorState::SaveHotKeys() {
   HotKeysAsRead = written;
   return true;
 }
+
+bool TEditorState::HotKeysUnsaved() const { return HotKeyLinesLoaded && HotKeyLines.GetText() != HotKeysAsRead; }
 
 TEditorState& EditorState() {
   static TEditorState state;

@@ -92,6 +92,8 @@ struct TEditorState {
   bool SaveDialogs();
   // Writes the hotkey lines' changes to ShortCut.txt; the lines then are the file's.
   bool SaveHotKeys();
+  // Whether the hotkey lines hold a change ShortCut.txt has not had.
+  bool HotKeysUnsaved() const;
   // A file in the user data folder.
   std::string UserFile(const std::string& name) const { return UserDir + name; }
 };

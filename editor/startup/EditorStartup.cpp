@@ -7,6 +7,7 @@
 
 #include "core/files/FileIO.h"
 #include "core/files/File_Paths.h"
+#include "core/keywords/KeyWordX.h"
 #include "core/log/Debug_Unit.h"
 #include "core/text/Sjis.h"
 #include "editor/manager/ManagerWindow.h"
@@ -162,6 +163,22 @@ class TRequestInbox : public ui::TForm {
 
 void RunManagerMode(const TStringList& params, const TEditorModeHooks& hooks, ui::TApplication& app) {
   TEditorState& state = EditorState();
+  const std::string items = sjis::ExcludeTrailingPathDelimiter(state.ItemsDir);
+  TStringIni asked;
+  asked.Lines = params;
+  const std::string action = asked.ReadString("Action", "");
+  if (!action.empty() && !fileio::DirectoryExists(items)) {
+    // A data folder that vanished is no first start: a request made into a
+    // new one would leave keywords the launcher never finds, and the folder
+    // made would read as the user's data. Nothing is made, nothing saved; a
+    // request that would have done something is told.
+    DebugOut().Write("QVEditor.RunManagerMode: no folder ").Write(items).WriteLn();
+    state.DialogsDetached = true;
+    if (IsRequestAction(action))
+      ui::ShowMessageBox(nullptr, FolderMissingText(items) + "\r\n要求は実行しませんでした。", "quorvane",
+                         MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
+    return;
+  }
   fileio::ForceDirectories(sjis::ExcludeTrailingPathDelimiter(state.UserDir));
   bool showWindow = true;
   if (!params.Empty()) {

@@ -255,6 +255,7 @@ TZMRTMain::~TZMRTMain() {
   completeTimer_.reset();
   exeTimer_.reset();
   saveAgainTimer_.reset();
+  keywordsAgainTimer_.reset();
   if (Data) {
     for (int i = 0; i < 2; ++i)
       if (THotKeyItem* item = Data->GetHotKey(i)) item->OnHotKey = nullptr;
@@ -416,13 +417,20 @@ void TZMRTMain::Load(bool reread) {
   }
 
   if (Edit1) Edit1->SetKeywordManager(nullptr);  // the box's keyword goes before its store
-  if (KeyWordManager && keywordsUnsaved_ &&
-      sjis::EqualsIgnoreCase(KeyWordManager->ItemsFolder(), UserDir + "\\Items\\")) {
+  const bool sameFolder =
+      KeyWordManager && sjis::EqualsIgnoreCase(KeyWordManager->ItemsFolder(), UserDir + "\\Items\\");
+  if (KeyWordManager && keywordsUnsaved_ && !sameFolder) {
+    // The change belongs to the folder the store works in: saved there before
+    // the store goes, or told.
+    fileio::TFolderLock lock(KeyWordManager->DataFolder());
+    const std::string failure = SaveKeywords(lock.Held());
+    if (!failure.empty()) TellFailure(failure + "\r\n保存できなかった変更は、データ保存フォルダの切り替えで失われました。");
+  }
+  if (KeyWordManager && keywordsUnsaved_ && sameFolder) {
     // What a failed save could not write is not dropped: the store takes the
-    // others' saves under it and is saved again now.
+    // others' saves under it and is saved again now, or by the timer.
     KeyWordManager->Refresh();
-    fileio::TFolderLock lock(UserDir);
-    SaveKeywords(lock.Held());
+    SaveKeywordsNowOrLater();
   } else {
     KeyWordManager.reset();
     KeyWordManager = std::make_unique<TKeyWordManager>(UserDir + "\\Items", FilePathsInstance().MainDir);
@@ -600,6 +608,8 @@ bool TZMRTMain::ItemsFolderGone() {
 }
 
 void TZMRTMain::FormCloseQuery(bool& canClose) {
+  // Before the end is under way: the keyword store saves nothing after it.
+  if (created_ && !FirstRun) SaveKeywordsAtClose();
   if (app_) {
     app_->Terminate();
     app_->ProcessMessages();

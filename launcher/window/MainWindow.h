@@ -254,8 +254,18 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
   void SaveSettings(unsigned long waitMs = fileio::kFolderLockTimeoutMs);
   // Saves the keyword store (held: whether the caller got the data folder's
   // hold); the text to tell of a failure, empty when it saved. What was not
-  // saved stays in the store for the next save.
-  std::string SaveKeywords(bool held);
+  // saved stays in the store for the next save. busy, when given, tells a
+  // failure for want of the folder's lock.
+  std::string SaveKeywords(bool held, bool* busy = nullptr);
+  // The keyword save after the launcher's own change (a run's raise): now
+  // when the data folder's lock is free, else by a timer, so that the window
+  // never waits for another program's hold; the text to tell now, if any.
+  std::string SaveKeywordsNowOrLater();
+  // The timer's try; a hold missed for the wait of a save is told once.
+  void SaveKeywordsAgain();
+  // At the end: what no save could write yet is tried once more, and told
+  // when it is lost.
+  void SaveKeywordsAtClose();
   // Whether a wait for the data folder's hold went without it a moment ago.
   bool HoldMissedLately() const;
   // A failure told in a box, as the launcher tells its others.
@@ -358,6 +368,11 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
   std::unique_ptr<ui::TTimer> completeTimer_, exeTimer_;
   // Tries a save again that another program's hold on the data folder kept out.
   std::unique_ptr<ui::TTimer> saveAgainTimer_;
+  // The same for the keywords; since when they wait, and whether the user was told.
+  std::unique_ptr<ui::TTimer> keywordsAgainTimer_;
+  DWORD keywordsWaitSince_ = 0;
+  bool keywordsWaitTold_ = false, keywordsTelling_ = false;
+  static constexpr UINT kKeywordsAgainMs = 500;
   ui::TConnection appActivate_, appDeactivate_, appIdle_, appMinimize_, appRestore_;
   HWND previousWindow_ = nullptr;  // in front before the launcher was called
   POINT previousCaret_ = {-1, -1};  // its caret, in screen coordinates

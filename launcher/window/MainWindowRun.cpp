@@ -158,11 +158,7 @@ void TZMRTMain::RunCurrentItem() {
         }
         Edit1->HidePopup();
         if (Data->UseHistory) Edit1->AddHistoryLine(line);
-        // Under the data folder's lock: a shared-data switch copying it is
-        // done first, and then the save goes to the new folder.
-        fileio::TFolderLock lock(UserDir);
-        FollowDataFolder();
-        saveFailure = SaveKeywords(lock.Held());
+        saveFailure = SaveKeywordsNowOrLater();
       } catch (...) {
         // A failing run still hides and resets the box below.
         LogSwallowed("UZMRT.Execute:RunCommand");
@@ -200,7 +196,8 @@ bool TZMRTMain::HoldMissedLately() const {
   return holdMissedAt_ && GetTickCount() - *holdMissedAt_ < kHoldMissedForMs;
 }
 
-std::string TZMRTMain::SaveKeywords(bool held) {
+std::string TZMRTMain::SaveKeywords(bool held, bool* busy) {
+  if (busy) *busy = false;
   if (!KeyWordManager) return std::string();
   if (!held) holdMissedAt_ = GetTickCount();
   try {
@@ -211,8 +208,67 @@ std::string TZMRTMain::SaveKeywords(bool held) {
     // The change stays in the store: the next save writes it.
     DebugOut().Write("TZMRTMain.SaveKeywords:").Write(e.what()).WriteLn();
     keywordsUnsaved_ = true;
+    const auto* store = dynamic_cast<const EKeyWordStoreError*>(&e);
+    if (busy) *busy = store && store->Cause() == EStoreFailure::Busy;
     return StoreSaveFailureText(e);
   }
+}
+
+std::string TZMRTMain::SaveKeywordsNowOrLater() {
+  if (!KeyWordManager) return std::string();
+  // Under the data folder's lock: a shared-data switch copying it is done
+  // first, and then the save goes to the new folder.
+  fileio::TFolderLock lock(UserDir, 0);
+  FollowDataFolder();
+  bool busy = false;
+  const std::string failure = SaveKeywords(lock.Held(), &busy);
+  if (!busy) {
+    if (failure.empty() && keywordsAgainTimer_) keywordsAgainTimer_->SetEnabled(false);
+    return failure;
+  }
+  // Another program holds the folder: the keys are answered meanwhile, and
+  // the timer saves once the hold is gone.
+  if (!keywordsAgainTimer_) {
+    keywordsAgainTimer_ = std::make_unique<ui::TTimer>(kKeywordsAgainMs);
+    keywordsAgainTimer_->OnTimer = [this] { SaveKeywordsAgain(); };
+  }
+  if (!keywordsAgainTimer_->Enabled()) {
+    keywordsWaitSince_ = GetTickCount();
+    keywordsWaitTold_ = false;
+    keywordsAgainTimer_->SetEnabled(true);
+  }
+  return std::string();
+}
+
+void TZMRTMain::SaveKeywordsAgain() {
+  // A run in progress saves when it ends; a box of this timer's is up.
+  if (Running || keywordsTelling_ || !KeyWordManager) return;
+  fileio::TFolderLock lock(UserDir, 0);
+  FollowDataFolder();
+  // Without the lock a try only tells, once, and no sooner than a save that
+  // waited for the hold would have told it.
+  const bool late = GetTickCount() - keywordsWaitSince_ >= fileio::kFolderLockTimeoutMs;
+  if (!lock.Held() && (!late || keywordsWaitTold_)) return;
+  bool busy = false;
+  const std::string failure = SaveKeywords(lock.Held(), &busy);
+  // Any other failure is told and left to the next save, as a run's is.
+  if (failure.empty() || !busy) keywordsAgainTimer_->SetEnabled(false);
+  if (failure.empty() || (busy && keywordsWaitTold_)) return;
+  keywordsWaitTold_ = keywordsTelling_ = true;
+  auto told = core::ScopeExit([this] { keywordsTelling_ = false; });
+  TellFailure(failure);
+}
+
+void TZMRTMain::SaveKeywordsAtClose() {
+  if (keywordsAgainTimer_) keywordsAgainTimer_->SetEnabled(false);
+  if (!KeyWordManager || !keywordsUnsaved_) return;
+  std::string failure;
+  {
+    fileio::TFolderLock lock(UserDir);
+    FollowDataFolder();
+    failure = SaveKeywords(lock.Held());
+  }
+  if (!failure.empty()) TellFailure(failure + "\r\n保存できなかった変更は、終了で失われます。");
 }
 
 void TZMRTMain::TellFailure(const std::string& text, const char* caption) {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/text/StringIni.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnixSpelling.h"
 
 namespace {
 
@@ -185,6 +187,77 @@ TEST(FolderLock, AHolderThatEndedWithoutReleasingFreesIt) {
   // A thread ends holding the lock, as a killed program does.
   std::thread([&] { new fileio::TFolderLock(dir.path()); }).join();
   EXPECT_TRUE(OtherThreadGets(dir.path(), 1000));
+}
+
+// Each error of opening the folder's lock file: waited for (another program
+// has it), let pass on the machine's mutex alone where nothing can be saved
+// anyway, or else no hold at all.
+TEST(FolderLock, EachOpenErrorOfTheLockFileHasItsOutcome) {
+  using O = fileio::TLockFileOpen;
+  const struct {
+    const char* name;
+    DWORD error;
+    O outcome;
+  } cases[] = {
+      {"shared by another", ERROR_SHARING_VIOLATION, O::Busy},
+      {"locked by another", ERROR_LOCK_VIOLATION, O::Busy},
+      {"folder missing", ERROR_PATH_NOT_FOUND, O::NoFolder},
+      {"name missing", ERROR_FILE_NOT_FOUND, O::NoFolder},
+      {"drive missing", ERROR_INVALID_DRIVE, O::NoFolder},
+      {"no medium", ERROR_NOT_READY, O::NoFolder},
+      {"share gone", ERROR_BAD_NETPATH, O::NoFolder},
+      {"read-only medium", ERROR_WRITE_PROTECT, O::ReadOnlyMedium},
+      {"a folder at its name, or no right", ERROR_ACCESS_DENIED, O::Refused},
+      {"share refuses", ERROR_NETWORK_ACCESS_DENIED, O::Refused},
+      {"disk full", ERROR_DISK_FULL, O::Refused},
+      {"too many open", ERROR_TOO_MANY_OPEN_FILES, O::Refused},
+      {"bad name", ERROR_INVALID_NAME, O::Refused},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fileio::LockFileOpenOutcome(c.error), c.outcome) << c.name;
+}
+
+// The lock of real folders in each state, from this thread and another.
+TEST(FolderLock, ALockFileThatCannotBeMadeIsNoHoldAndSaysWhy) {
+  TempDir dir;
+  const std::string blocked = dir / "blocked", gone = dir / "gone", plain = dir / "plain";
+  ASSERT_TRUE(fileio::ForceDirectories(blocked + "\\" + fileio::kFolderLockFileName));
+  ASSERT_TRUE(fileio::ForceDirectories(plain));
+  const struct {
+    const std::string& folder;
+    bool held;
+    const char* problem;  // a part of it; empty: none
+  } cases[] = {
+      {blocked, false, "quorvane.lock"},
+      {gone, true, "が見つかりません"},
+      {plain, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const DWORD start = GetTickCount();
+    fileio::TFolderLock lock(c.folder, 200);
+    EXPECT_EQ(lock.Held(), c.held);
+    if (*c.problem) EXPECT_NE(lock.Problem().find(c.problem), std::string::npos) << lock.Problem();
+    else EXPECT_EQ(lock.Problem(), "");
+    if (!c.held) EXPECT_GE(GetTickCount() - start, 150u) << "waited like for a held lock";
+    EXPECT_FALSE(OtherThreadGets(c.folder, 0)) << "held here, or to be had by nobody";
+  }
+  EXPECT_FALSE(fileio::DirectoryExists(gone)) << "made";
+}
+
+// Another program holds the lock through another spelling of the folder:
+// only the lock file keeps this one out, and it does.
+TEST(FolderLock, AHolderThroughAnotherSpellingKeepsThisOneOut) {
+  TempDir dir;
+  const std::string other = UnixSpelling(dir.path());
+  ASSERT_FALSE(other.empty());
+  ASSERT_NE(fileio::FolderLockName(other), fileio::FolderLockName(dir.path()));
+  TLockHolder holder;
+  ASSERT_TRUE(holder.Hold(QV_LOCK_HOLDER_EXE, other, dir / "held.txt"));
+  fileio::TFolderLock lock(dir.path(), 200);
+  EXPECT_FALSE(lock.Held());
+  EXPECT_EQ(lock.Problem(), "") << "only busy";
+  holder.Release();
+  EXPECT_TRUE(fileio::TFolderLock(dir.path(), 2000).Held());
 }
 
 }  // namespace

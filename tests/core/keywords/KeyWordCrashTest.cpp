@@ -16,6 +16,7 @@
 #include "core/files/ForEachFile.h"
 #include "tests/core/fixtures/StoreTree.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/UnixSpelling.h"
 
 namespace {
 
@@ -174,20 +175,6 @@ INSTANTIATE_TEST_SUITE_P(Seeds, KeyWordCrash, ::testing::Range(0, 10));
 // One folder reached by two spellings (the drive letter that Wine maps to
 // the root of the Unix file system, and the short name): programs that save
 // through either still take turns, and both programs' keywords stand.
-std::string UnixSpelling(const std::string& path) {
-  using TGetUnix = char*(__cdecl*)(const wchar_t*);
-  auto get = reinterpret_cast<TGetUnix>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
-  if (!get) return std::string();
-  wchar_t wide[MAX_PATH];
-  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
-  char* unix = get(wide);
-  if (!unix) return std::string();
-  std::string z = "Z:" + std::string(unix);
-  HeapFree(GetProcessHeap(), 0, unix);
-  std::replace(z.begin(), z.end(), '/', '\\');
-  return z;
-}
-
 TEST(KeyWordStoreSpellings, TwoSpellingsOfOneFolderTakeTurnsAndBothSavesStand) {
   TempDir td;
   const std::string folder = td / "Data folder with a long name";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/LockHolder.h"
+#include "tests/support/UnixSpelling.h"
 
 namespace {
 
@@ -253,6 +254,139 @@ TEST_F(SaveFailure, ARequestStartsFailedSaveIsToldAndCanBeTriedAgain) {
   PostMessageA(box, WM_COMMAND, IDRETRY, 0);
   ASSERT_TRUE(Ended(request)) << Describe(GetForegroundWindow());
   EXPECT_TRUE(HasLine(Read(Items()), "n1\t")) << Read(Items());
+}
+
+// A folder stands at the lock file's name while another program, reaching
+// the data folder by its usual name, waits for the lock: the manager started
+// through another spelling (Z:) neither saves nor takes the folder for free;
+// Apply says which file is in the way. Once the folder is gone the waiting
+// program has the lock, and after it Apply saves. Before, each program took
+// its own machine mutex for the lock and both saved at once.
+TEST_F(SaveFailure, AFolderAtTheLockFilesNameStopsEverySaveAndIsTold) {
+  const std::string zDir = UnixSpelling(dir.path());
+  ASSERT_FALSE(zDir.empty());
+  const std::string lockFolder = user + "\\quorvane.lock";
+  ASSERT_TRUE(DeleteFileA(lockFolder.c_str())) << "the setup's save made the lock file";
+  ASSERT_TRUE(CreateDirectoryA(lockFolder.c_str(), nullptr));
+  const std::string marker = dir / "held.txt";
+  HANDLE holder = StartInJob("\"" QV_LOCK_HOLDER_EXE "\" \"" + user + "\" \"" + marker + "\"");
+  ASSERT_TRUE(holder);
+
+  HANDLE editor = StartInJob("\"" + zDir + "\\Files\\QVEditor.exe\"");
+  ASSERT_TRUE(editor);
+  HWND manager = Manager(editor);
+  ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  Request("Action=Select Keyword=k0");
+  Settle(manager);
+  Keys(manager, {VK_F2});
+  realinput::TypeHeld("k0new{Enter}", [manager] { Settle(manager); });
+  Apply(manager);
+  const std::string told = ManagerBox(editor);
+  EXPECT_TRUE(Has(told, "キーワードデータ保存失敗") && Has(told, "quorvane.lock")) << told;
+  EXPECT_EQ(Place(Read(Items()), "k0new"), -1) << Read(Items());
+  EXPECT_FALSE(fileio::FileExists(marker)) << "the other program went ahead without the lock file";
+
+  ASSERT_TRUE(RemoveDirectoryA(lockFolder.c_str()));
+  EXPECT_TRUE(WaitFor([&] { return fileio::FileExists(marker); })) << "the waiting program has the lock now";
+  TerminateProcess(holder, 0);
+  ASSERT_EQ(WaitForSingleObject(holder, 5000), WAIT_OBJECT_0);
+  ClickOn(ApplyButton(manager));
+  EXPECT_TRUE(WaitFor([&] { return HasLine(Read(Items()), "k0new\t"); })) << Read(Items());
+  Close(manager, editor);
+}
+
+// The hotkey of a keyword set in its dialog while another program reads
+// ShortCut.txt (and shares it for reading only): the keyword's save lands,
+// the hotkeys' cannot, and the box says so and offers another try, which
+// writes them once the reader is gone. Before, the hotkey was dropped
+// without a word.
+TEST_F(SaveFailure, AHotKeyThatCouldNotBeSavedIsToldAndSavedOnRetry) {
+  WriteTextFile(DialogsIni(), "ShowAdvanced=1\r\n");
+  WriteTextFile(HotKeys(), "");
+  HANDLE request = StartEditor("Action=Edit KeyWord=k0");
+  ASSERT_TRUE(request);
+  HWND dialog = FrontWindow(request, "通常コマンド設定");
+  ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+  Keys(dialog, {VK_MENU, 'H'});
+  Keys(dialog, {VK_MENU, 'K'});
+  Keys(dialog, {VK_CONTROL, VK_MENU, 'M'});
+  HANDLE reader = CreateFileA(HotKeys().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  ClickOn(FindChild(dialog, "OK"));
+  HWND box = FrontWindow(request, "quorvane", "#32770");
+  const std::string told = box ? DialogText(box) : "(no box)";
+  CloseHandle(reader);
+  ASSERT_TRUE(box) << Describe(GetForegroundWindow());
+  EXPECT_TRUE(Has(told, "ホットキー保存失敗") && Has(told, "ShortCut.txt") && Has(told, "書き込めません")) << told;
+  EXPECT_EQ(Read(HotKeys()), "");
+  PostMessageA(box, WM_COMMAND, IDRETRY, 0);
+  ASSERT_TRUE(Ended(request)) << Describe(GetForegroundWindow());
+  EXPECT_TRUE(Has(Read(HotKeys()), "\t3\t77\t")) << Read(HotKeys());
+}
+
+// A request started after the data folder was moved away makes nothing: no
+// folder, no keyword; it says the folder is missing. Before, it made a new
+// data folder and Items with the one keyword in it.
+TEST_F(SaveFailure, ARequestIntoAVanishedDataFolderMakesNothingAndSaysSo) {
+  MoveAway();
+  HANDLE request = StartEditor("Action=New Keyword=n1 Command=n1.exe ShowDialog=0");
+  ASSERT_TRUE(request);
+  HWND box = FrontWindow(request, "quorvane", "#32770");
+  ASSERT_TRUE(box) << Describe(GetForegroundWindow());
+  const std::string told = DialogText(box);
+  EXPECT_TRUE(Has(told, "All Users\\Itemsが見つかりません") && Has(told, "要求は実行しませんでした")) << told;
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(Ended(request)) << Describe(GetForegroundWindow());
+  EXPECT_FALSE(fileio::DirectoryExists(user)) << "made again";
+  MoveBack();
+  EXPECT_FALSE(HasLine(Read(Items()), "n1\t")) << Read(Items());
+}
+
+// After a run while another program holds the data folder the launcher
+// answers at once: the run's key, the call hotkey and the next keys; its
+// raise reaches the file as soon as the hold is gone, with nobody else
+// saving. Before, the run's key took the lock's whole wait (3 s).
+TEST_F(SaveFailure, AfterARunTheLauncherAnswersWhileTheFolderIsHeldAndSavesLater) {
+  Start();
+  HoldDataFolder();
+  Summon();
+  Type("k1");
+  DWORD start = GetTickCount();
+  Type("{Enter}");
+  const DWORD runKey = GetTickCount() - start;
+  EXPECT_EQ(ArgsOf(k1), "") << "k1 runs";
+  EXPECT_LT(runKey, 1500u) << "the run's key waited for the hold";
+  Summon();
+  for (const char* key : {"k", "0"}) {
+    start = GetTickCount();
+    Type(key);
+    EXPECT_LT(GetTickCount() - start, 1000u) << key;
+  }
+  EXPECT_EQ(BoxText(), "k0");
+  EXPECT_EQ(Place(Read(Items()), "k1"), 1) << "saved under another's hold: " << Read(Items());
+  KillHolder();
+  EXPECT_TRUE(WaitFor([&] { return Place(Read(Items()), "k1") == 0; }, 10000)) << Read(Items());
+  // Had the hold lasted the wait of a save, the launcher said so once.
+  if (HWND box = WaitForDialog(0)) {
+    const std::string told = AnswerBox(box);
+    EXPECT_TRUE(Has(told, "は他のプログラムが保存中です。")) << told;
+  }
+  EXPECT_TRUE(Alive());
+}
+
+// A raise no save could write yet when the launcher quits is told, not
+// dropped unseen.
+TEST_F(SaveFailure, ARaiseStillUnsavedAtTheEndIsTold) {
+  Start();
+  HoldDataFolder();
+  DWORD took = 0;
+  std::string told = RunAndAnswer(took);
+  EXPECT_TRUE(Has(told, "は他のプログラムが保存中です。")) << told;
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  told = AnswerBox(WaitForDialog(15000));
+  EXPECT_TRUE(Has(told, "は他のプログラムが保存中です。") && Has(told, "終了で失われます")) << told;
+  EXPECT_EQ(WaitForSingleObject(process, 10000), WAIT_OBJECT_0) << "the launcher stays";
+  EXPECT_EQ(Place(Read(Items()), "k1"), 1) << Read(Items());
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "core/files/FileIO.h"
 #include "core/files/File_Paths.h"
@@ -584,6 +586,31 @@ TEST_F(SettingSharedDataTest, AFailedCopyLeavesTheOldFolderInUse) {
   EXPECT_EQ(ReadFile(own), "a file where the folder goes");
   form.reset();
   EXPECT_EQ(TFilePaths(main).UserDir, data);
+}
+
+// Another program holds the old folder through the whole Apply: no copy is
+// made behind its back, the marker stays, and the box says why.
+TEST_F(SettingSharedDataTest, AHeldOldFolderIsNoSwitchAndIsTold) {
+  std::atomic<bool> holding{false}, release{false};
+  std::thread holder([&] {
+    fileio::TFolderLock lock(data, INFINITE);
+    holding = lock.Held();
+    while (!release) Sleep(5);
+  });
+  while (!holding) Sleep(5);
+  TRZSettingMain& f = Shown();
+  Select("基本");
+  Click(SharedBox());
+  boxes.clear();
+  Click(f.ApplyButton());
+  release = true;
+  holder.join();
+  ASSERT_GE(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text.rfind("データ保存フォルダを変更できませんでした\r\n\r\n", 0), 0u) << boxes[0].Text;
+  EXPECT_NE(boxes[0].Text.find("保存中"), std::string::npos) << boxes[0].Text;
+  EXPECT_TRUE(Marker()) << "the marker as it was";
+  EXPECT_FALSE(fileio::DirectoryExists(own + "\\Items")) << "copied without the lock";
+  EXPECT_EQ(f.Settings()->DataFolder, data);
 }
 
 // The switch replaces the keyword store; the path boxes then complete, colour

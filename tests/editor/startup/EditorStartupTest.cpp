@@ -235,7 +235,7 @@ TEST_F(EditorStartup, RequestWithoutTheManagerWindowEndsTheProgram) {
   ASSERT_TRUE(first);
   ASSERT_TRUE(Ends(first));
   EXPECT_EQ(CountWindows("TRZEditorMain"), 0);
-  EXPECT_TRUE(fileio::DirectoryExists(dir / "Users\\All Users")) << "the user data folder is made";
+  EXPECT_FALSE(fileio::DirectoryExists(dir / "Users\\All Users")) << "a request makes no data folder";
 }
 
 }  // namespace
