@@ -95,6 +95,7 @@ class TPageControl : public TControl {
   bool PageKey(WPARAM request, char mnemonic);
   std::vector<TTabSheet*> pages_;  // the pages do not belong to the control
   TTabSheet* active_ = nullptr;
+  bool tabStop_ = false;  // made with WS_TABSTOP: a stop while it shows tabs
 };
 
 }  // namespace ui

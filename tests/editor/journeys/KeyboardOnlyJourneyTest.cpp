@@ -1,0 +1,322 @@
+// The editor's windows from the keyboard alone, as a person without a mouse
+// uses them: Tab and Shift+Tab reach every control a person can use, in
+// reading order; a group's access key goes into the group; a button that
+// disables itself leaves the keys working. Everything is read from outside
+// the process: the focus of its thread, the windows' classes, styles and
+// places.
+#include "tests/launcher/LauncherJourneyFixture.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace {
+
+std::string ClassOf(HWND w) {
+  char name[64] = {};
+  GetClassNameA(w, name, sizeof name);
+  return name;
+}
+
+std::string TextOf(HWND w) {
+  char text[256] = {};
+  SendMessageTimeoutA(w, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, 2000, nullptr);
+  return text;
+}
+
+std::string Name(HWND w) { return w ? ClassOf(w) + " '" + TextOf(w) + "'" : "(none)"; }
+
+HWND FocusOf(HWND w) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info) ? info.hwndFocus : nullptr;
+}
+
+LONG StyleOf(HWND w) { return GetWindowLongA(w, GWL_STYLE); }
+
+bool Usable(HWND w) {
+  if (!IsWindowVisible(w)) return false;
+  for (; w; w = GetParent(w)) {
+    if (!IsWindowEnabled(w)) return false;
+    if (!(StyleOf(w) & WS_CHILD)) break;
+  }
+  return true;
+}
+
+bool IsRadio(HWND w) {
+  const LONG type = StyleOf(w) & BS_TYPEMASK;
+  return ClassOf(w) == "Button" && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
+}
+
+// The controls of w a person works with, whatever their styles say: every
+// shown, usable window but texts, frames, pages, spin arrows and group boxes;
+// of a group of radio buttons the checked one (the arrows move in a group).
+std::vector<HWND> WorkingControls(HWND w) {
+  std::vector<HWND> all;
+  EnumChildWindows(
+      w,
+      [](HWND c, LPARAM p) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(p)->push_back(c);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&all));
+  static const std::set<std::string> passive = {"QvLabel", "QvPanel",  "QvFrame",          "QvTabSheet",
+                                                "QvBevel", "Static",   "msctls_updown32",  "msctls_progress32",
+                                                "QvImage", "tooltips_class32"};
+  std::vector<HWND> found;
+  std::map<HWND, std::vector<HWND>> radios;  // by their group
+  for (HWND c : all) {
+    if (!Usable(c) || passive.count(ClassOf(c))) continue;
+    if (ClassOf(c) == "Button" && (StyleOf(c) & BS_TYPEMASK) == BS_GROUPBOX) continue;
+    if (ClassOf(c) == "Edit" && ClassOf(GetParent(c)) == "ComboBox") continue;
+    if (ClassOf(c) == "SysTabControl32" && SendMessageA(c, TCM_GETITEMCOUNT, 0, 0) == 0) continue;
+    if (IsRadio(c)) {
+      radios[GetParent(c)].push_back(c);
+      continue;
+    }
+    found.push_back(c);
+  }
+  for (auto& [group, buttons] : radios) {
+    auto checked = std::find_if(buttons.begin(), buttons.end(),
+                                [](HWND b) { return SendMessageA(b, BM_GETCHECK, 0, 0) == BST_CHECKED; });
+    found.push_back(checked != buttons.end() ? *checked : buttons.front());
+  }
+  return found;
+}
+
+std::vector<HWND> Descendants(HWND w, const char* className) {
+  std::vector<HWND> found;
+  struct TFind {
+    const char* cls;
+    std::vector<HWND>* out;
+  } find{className, &found};
+  EnumChildWindows(
+      w,
+      [](HWND c, LPARAM p) -> BOOL {
+        auto* f = reinterpret_cast<TFind*>(p);
+        if (ClassOf(c) == f->cls) f->out->push_back(c);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&find));
+  return found;
+}
+
+HWND WithText(const std::vector<HWND>& windows, const std::string& text) {
+  for (HWND w : windows)
+    if (TextOf(w) == text) return w;
+  return nullptr;
+}
+
+RECT ScreenRect(HWND w) {
+  RECT r = {};
+  GetWindowRect(w, &r);
+  return r;
+}
+
+std::string Names(const std::vector<HWND>& windows) {
+  std::string text;
+  for (HWND w : windows) text += "\n  " + Name(w);
+  return text;
+}
+
+class KeyboardJourney : public LauncherJourney {
+ protected:
+  void SetUp() override {
+    LauncherJourney::SetUp();
+    ASSERT_TRUE(CopyFileA(QV_EDITOR_EXE, (dir / "Files\\QVEditor.exe").c_str(), FALSE));
+    Settings("");
+  }
+  HANDLE StartEditor(const std::string& args) { return StartInJob("\"" + dir / "Files\\QVEditor.exe" + "\" " + args); }
+  // The window of that caption, once it is in front and has handled its start.
+  HWND Opened(const char* caption) {
+    HWND w = FrontWindow(caption);
+    if (w) WaitUntilHandled(w);
+    return w;
+  }
+  HWND OpenSettings() { return StartEditor("/setting") ? Opened("quorvaneの設定") : nullptr; }
+  static void Press(HWND w, std::vector<WORD> keys) {
+    realinput::Chord(keys);
+    WaitUntilHandled(w);
+  }
+  // The page the settings window shows.
+  static std::string ShownPage(HWND settings) {
+    for (HWND page : Descendants(settings, "QvTabSheet"))
+      if (IsWindowVisible(page)) return TextOf(page);
+    return "";
+  }
+  // Shows a page of the settings window as the keys do (Ctrl+Tab).
+  static bool ShowPage(HWND settings, const std::string& page) {
+    for (int i = 0; i < 40 && ShownPage(settings) != page; ++i) Press(settings, {VK_CONTROL, VK_TAB});
+    return ShownPage(settings) == page;
+  }
+
+  // The controls the focus goes through with Tab (Shift+Tab when backward)
+  // from where it is until it is back there, the start first; closed tells
+  // whether it came back.
+  static std::vector<HWND> TabCycle(HWND w, bool backward, bool& closed) {
+    std::vector<HWND> cycle = {FocusOf(w)};
+    closed = false;
+    for (int i = 0; i < 80 && !closed; ++i) {
+      Press(w, backward ? std::vector<WORD>{VK_SHIFT, VK_TAB} : std::vector<WORD>{VK_TAB});
+      HWND now = FocusOf(w);
+      closed = now == cycle.front();
+      if (!closed) cycle.push_back(now);
+    }
+    return cycle;
+  }
+
+  // Tab goes round every control of the window a person works with, and
+  // nothing else, once each and in reading order; Shift+Tab the same way back.
+  static void ExpectTabWalksEveryControl(HWND w) {
+    bool closed = false;
+    const std::vector<HWND> forward = TabCycle(w, false, closed);
+    const std::string walk = Names(forward);
+    ASSERT_TRUE(closed) << "Tab does not come round:" << walk;
+    const std::vector<HWND> controls = WorkingControls(w);
+    const std::set<HWND> reached(forward.begin(), forward.end()), working(controls.begin(), controls.end());
+    EXPECT_EQ(reached.size(), forward.size()) << "a control twice:" << walk;
+    for (HWND c : controls) EXPECT_TRUE(reached.count(c)) << Name(c) << " is never reached; Tab goes" << walk;
+    for (HWND f : forward) EXPECT_TRUE(working.count(f)) << "Tab stops at " << Name(f) << walk;
+    // Reading order: among the controls of one container each next one is
+    // lower, or on the same line further right.
+    for (size_t i = 1; i < forward.size(); ++i) {
+      if (GetParent(forward[i - 1]) != GetParent(forward[i])) continue;
+      const RECT a = ScreenRect(forward[i - 1]), b = ScreenRect(forward[i]);
+      const bool sameLine = std::abs(a.top - b.top) < 8;
+      EXPECT_TRUE(sameLine ? b.left > a.left : b.top > a.top)
+          << Name(forward[i]) << " comes after " << Name(forward[i - 1]) << walk;
+    }
+    const std::vector<HWND> backward = TabCycle(w, true, closed);
+    std::vector<HWND> reversed = {forward.front()};
+    reversed.insert(reversed.end(), forward.rbegin(), forward.rend() - 1);
+    EXPECT_EQ(backward, reversed) << "Shift+Tab goes" << Names(backward) << "\nTab goes" << walk;
+  }
+};
+
+TEST_F(KeyboardJourney, TabAndShiftTabWalkEveryControlOfEverySettingsPage) {
+  HWND settings = OpenSettings();
+  ASSERT_TRUE(settings) << Describe(GetForegroundWindow());
+  const std::string first = ShownPage(settings);
+  std::vector<std::string> pages;
+  do {
+    pages.push_back(ShownPage(settings));
+    SCOPED_TRACE(pages.back());
+    ExpectTabWalksEveryControl(settings);
+    ASSERT_TRUE(IsWindowVisible(settings)) << "no key closed the window";
+    Press(settings, {VK_CONTROL, VK_TAB});
+  } while (ShownPage(settings) != first && pages.size() < 40);
+  for (const char* page : {"基本", "入力", "呼び出しキー", "表示", "タイマー", "関連付けのないとき", "キー割り当て"})
+    EXPECT_NE(std::find(pages.begin(), pages.end(), page), pages.end()) << page << " was not walked";
+}
+
+TEST_F(KeyboardJourney, TabAndShiftTabWalkEveryControlOfTheDialogs) {
+  WriteTextFile(user + "\\Items\\%.vane", "memo\tType=0\tCommand=C:\\\\windows\\\\notepad.exe\r\n");
+  WriteTextFile(user + "\\Dialogs.ini", "ShowAdvanced=1\r\n");
+  const struct {
+    const char* args;
+    const char* caption;
+    int pages;  // walked one after another with Ctrl+Tab
+  } dialogs[] = {
+      {"Action=New KeyWord=fresh", "新規作成 - 種類を選択", 1},
+      {"Action=Edit KeyWord=memo", "通常コマンド設定", 3},
+      {"/version", "バージョン情報", 1},
+  };
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.caption);
+    ASSERT_TRUE(StartEditor(d.args));
+    HWND dialog = Opened(d.caption);
+    ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+    for (int page = 0; page < d.pages; ++page) {
+      SCOPED_TRACE(page);
+      ExpectTabWalksEveryControl(dialog);
+      Press(dialog, {VK_CONTROL, VK_TAB});
+    }
+    Press(dialog, {VK_ESCAPE});
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); })) << "Esc closes it";
+    WaitFor([&] { return !FindWindowA("QvApplication", nullptr); }, 5000);
+  }
+}
+
+// The access key of a group's caption puts the focus on its checked button,
+// from wherever it was; nothing is ticked on the way.
+TEST_F(KeyboardJourney, AGroupsAccessKeyPutsTheFocusIntoTheGroup) {
+  HWND settings = OpenSettings();
+  ASSERT_TRUE(settings) << Describe(GetForegroundWindow());
+  HWND tree = Descendants(settings, "SysTreeView32").at(0);
+  const struct {
+    const char* page;
+    WORD key;
+    const char* group;
+  } groups[] = {
+      {"基本", 'M', "動作モード(&M)"},
+      {"候補リスト", 'C', "表示する候補(&C)"},
+      {"関連付けのないとき", 'N', "ファイルが関連付けされていないとき(&N)"},
+      {"表示", 'W', "ウィンドウの大きさ(&W)"},
+      {"半透明化", 'T', "半透明(&T)"},
+  };
+  auto checks = [&] {
+    std::vector<LRESULT> states;
+    for (HWND b : Descendants(settings, "Button")) states.push_back(SendMessageA(b, BM_GETCHECK, 0, 0));
+    return states;
+  };
+  for (const auto& g : groups) {
+    SCOPED_TRACE(g.page);
+    ASSERT_TRUE(ShowPage(settings, g.page));
+    ASSERT_EQ(FocusOf(settings), tree);
+    const std::vector<LRESULT> before = checks();
+    Press(settings, {VK_MENU, g.key});
+    HWND focus = FocusOf(settings);
+    ASSERT_TRUE(focus) << "no focus";
+    EXPECT_EQ(TextOf(GetParent(focus)), g.group) << Name(focus);
+    EXPECT_TRUE(IsRadio(focus)) << Name(focus);
+    EXPECT_EQ(SendMessageA(focus, BM_GETCHECK, 0, 0), BST_CHECKED) << Name(focus);
+    EXPECT_EQ(checks(), before) << "a box or button changed on the way";
+    // Back to the tree for the next page: Shift+Tab round to it.
+    for (int i = 0; i < 40 && FocusOf(settings) != tree; ++i) Press(settings, {VK_SHIFT, VK_TAB});
+  }
+}
+
+// A button that disables itself hands the focus on; the keys go on working.
+TEST_F(KeyboardJourney, AButtonThatDisablesItselfHandsTheFocusToTheNextControl) {
+  WriteTextFile(user + "\\Items\\%.vane", "a\tType=0\tCommand=a.exe\r\nb\tType=0\tCommand=b.exe\r\n");
+  WriteTextFile(user + "\\ShortCut.txt", "a\t3\t65\t1\r\nb\t3\t66\t1\r\n");
+  HWND settings = OpenSettings();
+  ASSERT_TRUE(settings) << Describe(GetForegroundWindow());
+  const std::vector<HWND> buttons = Descendants(settings, "Button");
+
+  // カスタマイズ: the second row up to the first; ↑ then cannot be used.
+  ASSERT_TRUE(ShowPage(settings, "カスタマイズ"));
+  Press(settings, {VK_MENU, 'D'});  // the list, by its label's access key
+  Press(settings, {VK_HOME});
+  Press(settings, {VK_DOWN});
+  HWND up = WithText(buttons, "↑"), down = WithText(buttons, "↓");
+  for (int i = 0; i < 10 && FocusOf(settings) != up; ++i) Press(settings, {VK_TAB});
+  ASSERT_EQ(FocusOf(settings), up) << Name(FocusOf(settings));
+  Press(settings, {VK_SPACE});
+  ASSERT_FALSE(IsWindowEnabled(up)) << "the row is the first";
+  EXPECT_EQ(FocusOf(settings), down) << Name(FocusOf(settings));
+  Press(settings, {VK_SHIFT, VK_TAB});
+  EXPECT_EQ(ClassOf(FocusOf(settings)), "ListBox") << "Shift+Tab works: " << Name(FocusOf(settings));
+
+  // キー割り当て: 削除(&X) on the last row.
+  ASSERT_TRUE(ShowPage(settings, "キー割り当て"));
+  HWND list = Descendants(settings, "SysListView32").at(0);
+  for (int i = 0; i < 10 && FocusOf(settings) != list; ++i) Press(settings, {VK_TAB});
+  ASSERT_EQ(FocusOf(settings), list) << Name(FocusOf(settings));
+  ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 2);
+  Press(settings, {VK_END});
+  HWND remove = WithText(buttons, "削除(&X)");
+  Press(settings, {VK_MENU, 'X'});
+  ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 1);
+  ASSERT_FALSE(IsWindowEnabled(remove));
+  HWND after = FocusOf(settings);
+  EXPECT_TRUE(after && IsChild(settings, after) && IsWindowEnabled(after)) << Name(after);
+  // Esc is the window's キャンセル: nothing of the page is kept.
+  Press(settings, {VK_ESCAPE});
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(settings); })) << "Esc did nothing; the focus is on " << Name(after);
+  EXPECT_EQ(Read(user + "\\ShortCut.txt"), "a\t3\t65\t1\r\nb\t3\t66\t1\r\n");
+}
+
+}  // namespace
