@@ -64,13 +64,14 @@ std::vector<HWND> WorkingControls(HWND w) {
       reinterpret_cast<LPARAM>(&all));
   static const std::set<std::string> passive = {"QvLabel", "QvPanel",  "QvFrame",          "QvTabSheet",
                                                 "QvBevel", "Static",   "msctls_updown32",  "msctls_progress32",
-                                                "QvImage", "tooltips_class32"};
+                                                "QvImage", "tooltips_class32", "SysHeader32"};
   std::vector<HWND> found;
   std::map<HWND, std::vector<HWND>> radios;  // by their group
   for (HWND c : all) {
     if (!Usable(c) || passive.count(ClassOf(c))) continue;
     if (ClassOf(c) == "Button" && (StyleOf(c) & BS_TYPEMASK) == BS_GROUPBOX) continue;
-    if (ClassOf(c) == "Edit" && ClassOf(GetParent(c)) == "ComboBox") continue;
+    // A combo box with a box to type in is worked in that box.
+    if (ClassOf(c) == "ComboBox" && FindWindowExA(c, nullptr, "Edit", nullptr)) continue;
     if (ClassOf(c) == "SysTabControl32" && SendMessageA(c, TCM_GETITEMCOUNT, 0, 0) == 0) continue;
     if (IsRadio(c)) {
       radios[GetParent(c)].push_back(c);
@@ -103,9 +104,10 @@ std::vector<HWND> Descendants(HWND w, const char* className) {
   return found;
 }
 
+// The shown one of these windows with that text.
 HWND WithText(const std::vector<HWND>& windows, const std::string& text) {
   for (HWND w : windows)
-    if (TextOf(w) == text) return w;
+    if (IsWindowVisible(w) && TextOf(w) == text) return w;
   return nullptr;
 }
 
@@ -179,15 +181,21 @@ class KeyboardJourney : public LauncherJourney {
     EXPECT_EQ(reached.size(), forward.size()) << "a control twice:" << walk;
     for (HWND c : controls) EXPECT_TRUE(reached.count(c)) << Name(c) << " is never reached; Tab goes" << walk;
     for (HWND f : forward) EXPECT_TRUE(working.count(f)) << "Tab stops at " << Name(f) << walk;
-    // Reading order: among the controls of one container each next one is
-    // lower, or on the same line further right.
-    for (size_t i = 1; i < forward.size(); ++i) {
-      if (GetParent(forward[i - 1]) != GetParent(forward[i])) continue;
-      const RECT a = ScreenRect(forward[i - 1]), b = ScreenRect(forward[i]);
-      const bool sameLine = std::abs(a.top - b.top) < 8;
-      EXPECT_TRUE(sameLine ? b.left > a.left : b.top > a.top)
-          << Name(forward[i]) << " comes after " << Name(forward[i - 1]) << walk;
-    }
+    // Reading order, from the window's first control on: among the controls
+    // of one container each next one is lower, or beside it further right.
+    auto before = [](HWND x, HWND y) {
+      const RECT a = ScreenRect(x), b = ScreenRect(y);
+      const bool beside = a.top < b.bottom && b.top < a.bottom;
+      return beside ? a.left < b.left : a.top < b.top;
+    };
+    size_t first = 0;
+    for (size_t i = 0; i < forward.size(); ++i)
+      if (GetParent(forward[i]) == w && (GetParent(forward[first]) != w || before(forward[i], forward[first]))) first = i;
+    std::vector<HWND> read(forward.begin() + static_cast<ptrdiff_t>(first), forward.end());
+    read.insert(read.end(), forward.begin(), forward.begin() + static_cast<ptrdiff_t>(first));
+    for (size_t i = 1; i < read.size(); ++i)
+      if (GetParent(read[i - 1]) == GetParent(read[i]))
+        EXPECT_TRUE(before(read[i - 1], read[i])) << Name(read[i]) << " comes after " << Name(read[i - 1]) << walk;
     const std::vector<HWND> backward = TabCycle(w, true, closed);
     std::vector<HWND> reversed = {forward.front()};
     reversed.insert(reversed.end(), forward.rbegin(), forward.rend() - 1);
@@ -284,32 +292,35 @@ TEST_F(KeyboardJourney, AButtonThatDisablesItselfHandsTheFocusToTheNextControl) 
   WriteTextFile(user + "\\ShortCut.txt", "a\t3\t65\t1\r\nb\t3\t66\t1\r\n");
   HWND settings = OpenSettings();
   ASSERT_TRUE(settings) << Describe(GetForegroundWindow());
-  const std::vector<HWND> buttons = Descendants(settings, "Button");
 
   // カスタマイズ: the second row up to the first; ↑ then cannot be used.
   ASSERT_TRUE(ShowPage(settings, "カスタマイズ"));
   Press(settings, {VK_MENU, 'D'});  // the list, by its label's access key
+  HWND list = FocusOf(settings);
+  const std::string focused = Name(list);
   Press(settings, {VK_HOME});
   Press(settings, {VK_DOWN});
+  const std::vector<HWND> buttons = Descendants(settings, "Button");
   HWND up = WithText(buttons, "↑"), down = WithText(buttons, "↓");
   for (int i = 0; i < 10 && FocusOf(settings) != up; ++i) Press(settings, {VK_TAB});
-  ASSERT_EQ(FocusOf(settings), up) << Name(FocusOf(settings));
+  ASSERT_EQ(FocusOf(settings), up) << Name(FocusOf(settings)) << "; Alt+D went to " << focused << ", ↑ "
+                                   << (IsWindowEnabled(up) ? "enabled" : "disabled");
   Press(settings, {VK_SPACE});
   ASSERT_FALSE(IsWindowEnabled(up)) << "the row is the first";
   EXPECT_EQ(FocusOf(settings), down) << Name(FocusOf(settings));
   Press(settings, {VK_SHIFT, VK_TAB});
-  EXPECT_EQ(ClassOf(FocusOf(settings)), "ListBox") << "Shift+Tab works: " << Name(FocusOf(settings));
+  EXPECT_EQ(FocusOf(settings), list) << "Shift+Tab works: " << Name(FocusOf(settings));
 
   // キー割り当て: 削除(&X) on the last row.
   ASSERT_TRUE(ShowPage(settings, "キー割り当て"));
-  HWND list = Descendants(settings, "SysListView32").at(0);
-  for (int i = 0; i < 10 && FocusOf(settings) != list; ++i) Press(settings, {VK_TAB});
-  ASSERT_EQ(FocusOf(settings), list) << Name(FocusOf(settings));
-  ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 2);
+  HWND keys = WithText(Descendants(settings, "SysListView32"), "");
+  for (int i = 0; i < 10 && FocusOf(settings) != keys; ++i) Press(settings, {VK_TAB});
+  ASSERT_EQ(FocusOf(settings), keys) << Name(FocusOf(settings));
+  ASSERT_EQ(SendMessageA(keys, LVM_GETITEMCOUNT, 0, 0), 2);
   Press(settings, {VK_END});
-  HWND remove = WithText(buttons, "削除(&X)");
+  HWND remove = WithText(Descendants(settings, "Button"), "削除(&X)");
   Press(settings, {VK_MENU, 'X'});
-  ASSERT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 1);
+  ASSERT_EQ(SendMessageA(keys, LVM_GETITEMCOUNT, 0, 0), 1);
   ASSERT_FALSE(IsWindowEnabled(remove));
   HWND after = FocusOf(settings);
   EXPECT_TRUE(after && IsChild(settings, after) && IsWindowEnabled(after)) << Name(after);
