@@ -70,6 +70,8 @@ std::vector<HWND> WorkingControls(HWND w) {
   for (HWND c : all) {
     if (!Usable(c) || passive.count(ClassOf(c))) continue;
     if (ClassOf(c) == "Button" && (StyleOf(c) & BS_TYPEMASK) == BS_GROUPBOX) continue;
+    // Containers hold controls; only a page control's strip of tabs is one.
+    if (ClassOf(c) != "SysTabControl32" && (GetWindowLongA(c, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)) continue;
     // A combo box with a box to type in is worked in that box.
     if (ClassOf(c) == "ComboBox" && FindWindowExA(c, nullptr, "Edit", nullptr)) continue;
     if (ClassOf(c) == "SysTabControl32" && SendMessageA(c, TCM_GETITEMCOUNT, 0, 0) == 0) continue;
@@ -169,6 +171,25 @@ class KeyboardJourney : public LauncherJourney {
     return cycle;
   }
 
+  // Opens a dialog with a button of owner, reached by Tab and pressed with
+  // the space bar; walks it as below and closes it with Esc.
+  static void ExpectDialogOfButtonWalked(HWND owner, const std::string& button, const char* caption) {
+    SCOPED_TRACE(caption);
+    HWND b = WithText(Descendants(owner, "Button"), button);
+    ASSERT_TRUE(b) << button;
+    for (int i = 0; i < 40 && FocusOf(owner) != b; ++i) Press(owner, {VK_TAB});
+    ASSERT_EQ(FocusOf(owner), b) << Name(FocusOf(owner));
+    realinput::Chord({VK_SPACE});
+    HWND dialog = FrontWindow(caption);
+    ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+    WaitUntilHandled(dialog);
+    ExpectTabWalksEveryControl(dialog);
+    Press(dialog, {VK_ESCAPE});
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); })) << "Esc closes it";
+    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == owner; })) << Describe(GetForegroundWindow());
+    WaitUntilHandled(owner);
+  }
+
   // Tab goes round every control of the window a person works with, and
   // nothing else, once each and in reading order; Shift+Tab the same way back.
   static void ExpectTabWalksEveryControl(HWND w) {
@@ -245,6 +266,36 @@ TEST_F(KeyboardJourney, TabAndShiftTabWalkEveryControlOfTheDialogs) {
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); })) << "Esc closes it";
     WaitFor([&] { return !FindWindowA("QvApplication", nullptr); }, 5000);
   }
+}
+
+TEST_F(KeyboardJourney, TabAndShiftTabWalkEveryControlOfTheDialogsThatButtonsOpen) {
+  WriteTextFile(user + "\\Items\\%.vane", "memo\tType=0\tCommand=C:\\\\windows\\\\notepad.exe\r\n");
+  WriteTextFile(user + "\\Dialogs.ini", "ShowAdvanced=1\r\n");
+  HWND settings = OpenSettings();
+  ASSERT_TRUE(settings) << Describe(GetForegroundWindow());
+  const struct {
+    const char* page;
+    WORD first;  // a box to tick first, by its access key
+    const char* button;
+    const char* caption;
+  } fromSettings[] = {
+      {"呼び出しキー", 0, "...", "ホットキーの設定"},
+      {"実行", 'P', "拡張子の編集(&E)...", "拡張子の設定"},  // the button needs データファイルを…開く(&P)
+  };
+  for (const auto& d : fromSettings) {
+    ASSERT_TRUE(ShowPage(settings, d.page));
+    if (d.first) Press(settings, {VK_MENU, d.first});
+    ExpectDialogOfButtonWalked(settings, d.button, d.caption);
+  }
+  Press(settings, {VK_ESCAPE});
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(settings); }));
+
+  ASSERT_TRUE(StartEditor("Action=Edit KeyWord=memo"));
+  HWND command = Opened("通常コマンド設定");
+  ASSERT_TRUE(command) << Describe(GetForegroundWindow());
+  ExpectDialogOfButtonWalked(command, "アイコンの変更", "アイコンの変更");
+  Press(command, {VK_MENU, 'H'});  // 高度な設定
+  ExpectDialogOfButtonWalked(command, "...", "ホットキーの設定");
 }
 
 // The access key of a group's caption puts the focus on its checked button,
