@@ -241,7 +241,8 @@ TEST_F(KeyboardJourney, TabAndShiftTabWalkEveryControlOfEverySettingsPage) {
 }
 
 TEST_F(KeyboardJourney, TabAndShiftTabWalkEveryControlOfTheDialogs) {
-  WriteTextFile(user + "\\Items\\%.vane", "memo\tType=0\tCommand=C:\\\\windows\\\\notepad.exe\r\n");
+  WriteTextFile(user + "\\Items\\%.vane",
+                "memo\tType=0\tCommand=C:\\\\windows\\\\notepad.exe\r\ngrp\tType=5\r\nsys\tType=2\tCommand=設定\r\n");
   WriteTextFile(user + "\\Dialogs.ini", "ShowAdvanced=1\r\n");
   const struct {
     const char* args;
@@ -250,7 +251,10 @@ TEST_F(KeyboardJourney, TabAndShiftTabWalkEveryControlOfTheDialogs) {
   } dialogs[] = {
       {"Action=New KeyWord=fresh", "新規作成 - 種類を選択", 1},
       {"Action=Edit KeyWord=memo", "通常コマンド設定", 3},
+      {"Action=Edit KeyWord=grp", "グループ編集 ", 1},
+      {"Action=Edit KeyWord=sys", "システムコマンド編集", 1},
       {"/version", "バージョン情報", 1},
+      {"", "キーワードマネージャ", 1},
   };
   for (const auto& d : dialogs) {
     SCOPED_TRACE(d.caption);
