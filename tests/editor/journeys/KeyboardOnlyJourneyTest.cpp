@@ -348,25 +348,7 @@ TEST_F(KeyboardJourney, AButtonThatDisablesItselfHandsTheFocusToTheNextControl) 
   HWND settings = OpenSettings();
   ASSERT_TRUE(settings) << Describe(GetForegroundWindow());
 
-  // カスタマイズ: the second row up to the first; ↑ then cannot be used.
-  ASSERT_TRUE(ShowPage(settings, "カスタマイズ"));
-  Press(settings, {VK_MENU, 'D'});  // the list, by its label's access key
-  HWND list = FocusOf(settings);
-  const std::string focused = Name(list);
-  Press(settings, {VK_HOME});
-  Press(settings, {VK_DOWN});
-  const std::vector<HWND> buttons = Descendants(settings, "Button");
-  HWND up = WithText(buttons, "↑"), down = WithText(buttons, "↓");
-  for (int i = 0; i < 10 && FocusOf(settings) != up; ++i) Press(settings, {VK_TAB});
-  ASSERT_EQ(FocusOf(settings), up) << Name(FocusOf(settings)) << "; Alt+D went to " << focused << ", ↑ "
-                                   << (IsWindowEnabled(up) ? "enabled" : "disabled");
-  Press(settings, {VK_SPACE});
-  ASSERT_FALSE(IsWindowEnabled(up)) << "the row is the first";
-  EXPECT_EQ(FocusOf(settings), down) << Name(FocusOf(settings));
-  Press(settings, {VK_SHIFT, VK_TAB});
-  EXPECT_EQ(FocusOf(settings), list) << "Shift+Tab works: " << Name(FocusOf(settings));
-
-  // キー割り当て: 削除(&X) on the last row.
+  // キー割り当て: 削除(&X) on the last row; then Tab, and Esc as キャンセル.
   ASSERT_TRUE(ShowPage(settings, "キー割り当て"));
   HWND keys = WithText(Descendants(settings, "SysListView32"), "");
   for (int i = 0; i < 10 && FocusOf(settings) != keys; ++i) Press(settings, {VK_TAB});
@@ -379,10 +361,36 @@ TEST_F(KeyboardJourney, AButtonThatDisablesItselfHandsTheFocusToTheNextControl) 
   ASSERT_FALSE(IsWindowEnabled(remove));
   HWND after = FocusOf(settings);
   EXPECT_TRUE(after && IsChild(settings, after) && IsWindowEnabled(after)) << Name(after);
-  // Esc is the window's キャンセル: nothing of the page is kept.
+  Press(settings, {VK_TAB});
+  HWND next = FocusOf(settings);
+  EXPECT_TRUE(next && next != after && IsChild(settings, next)) << "Tab works: " << Name(next);
   Press(settings, {VK_ESCAPE});
-  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(settings); })) << "Esc did nothing; the focus is on " << Name(after);
-  EXPECT_EQ(Read(user + "\\ShortCut.txt"), "a\t3\t65\t1\r\nb\t3\t66\t1\r\n");
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(settings); })) << "Esc did nothing; the focus is on " << Name(next);
+  EXPECT_EQ(Read(user + "\\ShortCut.txt"), "a\t3\t65\t1\r\nb\t3\t66\t1\r\n") << "キャンセル keeps nothing";
+  ASSERT_TRUE(WaitFor([&] { return !FindWindowA(nullptr, "quorvaneの設定"); })) << "the editor ends";
+
+  // カスタマイズ: the second row up to the first; ↑ then cannot be used.
+  settings = OpenSettings();
+  ASSERT_TRUE(settings) << Describe(GetForegroundWindow());
+  ASSERT_TRUE(ShowPage(settings, "カスタマイズ"));
+  Press(settings, {VK_MENU, 'D'});  // the list, by its label's access key
+  HWND list = FocusOf(settings);
+  Press(settings, {VK_HOME});
+  Press(settings, {VK_DOWN});
+  const std::vector<HWND> buttons = Descendants(settings, "Button");
+  HWND up = WithText(buttons, "↑"), down = WithText(buttons, "↓");
+  for (int i = 0; i < 10 && FocusOf(settings) != up; ++i) Press(settings, {VK_TAB});
+  ASSERT_EQ(FocusOf(settings), up) << Name(FocusOf(settings)) << "; Alt+D went to " << Name(list);
+  Press(settings, {VK_SPACE});
+  ASSERT_FALSE(IsWindowEnabled(up)) << "the row is the first";
+  EXPECT_EQ(FocusOf(settings), down) << Name(FocusOf(settings));
+  Press(settings, {VK_SHIFT, VK_TAB});
+  EXPECT_EQ(FocusOf(settings), list) << "Shift+Tab works: " << Name(FocusOf(settings));
+  // Enter is the window's OK: the new order is saved.
+  Press(settings, {VK_RETURN});
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(settings); })) << "Enter did nothing";
+  EXPECT_TRUE(WaitFor([&] { return Read(user + "\\quorvane.ini").find("ListOrder=") != std::string::npos; }))
+      << Read(user + "\\quorvane.ini");
 }
 
 }  // namespace
