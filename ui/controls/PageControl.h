@@ -6,7 +6,9 @@
 // tab and choose the page itself; with no tab shown, the pages fill the whole
 // control. OnChanging may refuse a change of page the user makes; OnChange
 // fires after it. The window's page keys (Ctrl+Tab, Ctrl+PgDn, a tab's
-// mnemonic...) show its pages as in a property sheet.
+// mnemonic...) show its pages as in a property sheet. For Tab it is a
+// container (ui/base/TabOrder.h): the keys go on into the page shown, and the
+// strip itself is a stop only while it shows tabs.
 #pragma once
 
 #include <functional>
