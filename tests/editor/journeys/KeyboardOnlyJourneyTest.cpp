@@ -193,6 +193,13 @@ class KeyboardJourney : public LauncherJourney {
   // Tab goes round every control of the window a person works with, and
   // nothing else, once each and in reading order; Shift+Tab the same way back.
   static void ExpectTabWalksEveryControl(HWND w) {
+    // What the window enables at idle (its actions' updates) is done first.
+    std::vector<HWND> was;
+    for (int i = 0; i < 20 && WorkingControls(w) != was; ++i) {
+      was = WorkingControls(w);
+      Sleep(100);
+      WaitUntilHandled(w);
+    }
     bool closed = false;
     const std::vector<HWND> forward = TabCycle(w, false, closed);
     const std::string walk = Names(forward);
@@ -298,6 +305,22 @@ TEST_F(KeyboardJourney, TabAndShiftTabWalkEveryControlOfTheDialogsThatButtonsOpe
   HWND command = Opened("通常コマンド設定");
   ASSERT_TRUE(command) << Describe(GetForegroundWindow());
   ExpectDialogOfButtonWalked(command, "アイコンの変更", "アイコンの変更");
+  // The shell's folder browser is the platform's own: opened and closed by
+  // keys, it leaves the focus where Tab goes on.
+  Press(command, {VK_MENU, 'D'});
+  DWORD pid = 0;
+  GetWindowThreadProcessId(command, &pid);
+  HWND browser = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (browser = realinput::ShownWindow(pid, "#32770")) != nullptr; }, 10000));
+  WaitUntilHandled(browser);
+  realinput::Chord({VK_ESCAPE});
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(browser) || !IsWindowVisible(browser); })) << "Esc closes the browser";
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == command; })) << Describe(GetForegroundWindow());
+  WaitUntilHandled(command);
+  HWND back = FocusOf(command);
+  EXPECT_TRUE(back && IsChild(command, back)) << Name(back);
+  Press(command, {VK_TAB});
+  EXPECT_TRUE(FocusOf(command) != back && IsChild(command, FocusOf(command))) << Name(FocusOf(command));
   Press(command, {VK_MENU, 'H'});  // 高度な設定
   ExpectDialogOfButtonWalked(command, "...", "ホットキーの設定");
 }
