@@ -571,7 +571,8 @@ void WatchFocusLoss(HWND hwnd, UINT msg, WPARAM wParam) {
   } else if (msg == WM_ENABLE && !wParam && disabledWithFocus == hwnd) {
     disabledWithFocus = nullptr;
     HWND root = GetAncestor(hwnd, GA_ROOT);
-    if (!GetFocus() && root && root != hwnd) SendMessageA(root, FocusHandOffMessage(), reinterpret_cast<WPARAM>(hwnd), 0);
+    if (!GetFocus() && root && root != hwnd)
+      SendMessageA(root, FocusHandOffMessage(), reinterpret_cast<WPARAM>(hwnd), 0);
   }
 }
 }  // namespace

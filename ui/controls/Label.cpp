@@ -198,8 +198,9 @@ LRESULT TLabel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         Click();
         return 0;
       }
-      HWND target = focusControl_ && IsWindow(focusControl_) ? focusControl_
-                                                             : NextTabStop(GetAncestor(Handle(), GA_ROOT), Handle(), false);
+      HWND target = focusControl_ && IsWindow(focusControl_)
+                        ? focusControl_
+                        : NextTabStop(GetAncestor(Handle(), GA_ROOT), Handle(), false);
       if (!target || target == Handle()) return 0;
       // As a dialog box does: the text of an edit box is selected.
       FocusAsByTab(target);

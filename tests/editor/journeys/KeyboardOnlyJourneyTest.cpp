@@ -218,7 +218,8 @@ class KeyboardJourney : public LauncherJourney {
     };
     size_t first = 0;
     for (size_t i = 0; i < forward.size(); ++i)
-      if (GetParent(forward[i]) == w && (GetParent(forward[first]) != w || before(forward[i], forward[first]))) first = i;
+      if (GetParent(forward[i]) == w && (GetParent(forward[first]) != w || before(forward[i], forward[first])))
+        first = i;
     std::vector<HWND> read(forward.begin() + static_cast<ptrdiff_t>(first), forward.end());
     read.insert(read.end(), forward.begin(), forward.begin() + static_cast<ptrdiff_t>(first));
     for (size_t i = 1; i < read.size(); ++i)
