@@ -5,6 +5,7 @@
 #include <algorithm>
 #include "core/text/Sjis.h"
 #include "ui/base/PageKeys.h"
+#include "ui/base/TabOrder.h"
 
 namespace ui {
 
@@ -157,7 +158,12 @@ void TPageControl::SetActivePage(TTabSheet* page) {
   active_ = page;
   if (Handle()) SendMessageA(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(page ? page->TabIndex() : -1), 0);
   PlacePages();
-  if (focusInside) SetFocus(Handle());
+  if (!focusInside) return;
+  // To the strip while it is a stop of the keys, else to the new page's first
+  // control: a strip without tabs shows no focus.
+  HWND to = (GetWindowLongA(Handle(), GWL_STYLE) & WS_TABSTOP) ? Handle()
+                                                                : NextTabStop(GetAncestor(Handle(), GA_ROOT), Handle(), false);
+  SetFocus(to ? to : Handle());
 }
 
 void TPageControl::SelectNextPage(bool forward) { SelectByUser(NextPage(forward)); }

@@ -360,6 +360,10 @@ TEST_F(KeyboardJourney, AGroupsAccessKeyPutsTheFocusIntoTheGroup) {
     EXPECT_TRUE(IsRadio(focus)) << Name(focus);
     EXPECT_EQ(SendMessageA(focus, BM_GETCHECK, 0, 0), BST_CHECKED) << Name(focus);
     EXPECT_EQ(checks(), before) << "a box or button changed on the way";
+    // The next page takes the focus from the page that goes.
+    Press(settings, {VK_CONTROL, VK_TAB});
+    focus = FocusOf(settings);
+    EXPECT_TRUE(focus && Usable(focus) && IsChild(settings, focus)) << Name(focus) << " on " << ShownPage(settings);
     // Back to the tree for the next page: Shift+Tab round to it.
     for (int i = 0; i < 40 && FocusOf(settings) != tree; ++i) Press(settings, {VK_SHIFT, VK_TAB});
   }

@@ -70,6 +70,18 @@ TEST_F(DialogKeysTest, TabGoesIntoThePageShownAndItsGroupsThenBackRound) {
   EXPECT_EQ(form.FindControl<ui::TRadioGroup>("Mode")->ItemIndex(), 1) << "the walk checks nothing";
 }
 
+// The focus on a page that goes goes to the new page's first control when
+// the strip shows no tabs.
+TEST_F(DialogKeysTest, ThePageShownNextTakesTheFocusOfThePageThatGoes) {
+  auto& pages = *form.FindControl<ui::TPageControl>("Pages");
+  SetFocus(H("Check"));
+  pages.SetActivePage(pages.Page(1));
+  EXPECT_EQ(GetFocus(), H("Hidden"));
+  pages.Page(0)->SetTabVisible(true);
+  pages.SetActivePage(pages.Page(0));
+  EXPECT_EQ(GetFocus(), H("Pages")) << "a strip with tabs takes it";
+}
+
 TEST_F(DialogKeysTest, AGroupsAccessKeyFocusesItsCheckedButtonOrFirstControl) {
   SetFocus(H("Name"));
   Keys({VK_MENU, 'M'});
