@@ -8,7 +8,9 @@
 // fires after it. The window's page keys (Ctrl+Tab, Ctrl+PgDn, a tab's
 // mnemonic...) show its pages as in a property sheet. For Tab it is a
 // container (ui/base/TabOrder.h): the keys go on into the page shown, and the
-// strip itself is a stop only while it shows tabs.
+// strip itself is a stop only while it shows tabs. A page that goes with the
+// focus hands it to the strip while that is a stop, else to the new page's
+// first control.
 #pragma once
 
 #include <functional>
