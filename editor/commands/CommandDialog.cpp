@@ -237,6 +237,9 @@ TKeyWordX* TEditCommand::Execute(TKeyWordX& item, TStringList& hotKeyLines, TKey
   ReadItem(item);
   if (!item.Folder.empty()) SetCaption(Caption() + "    -" + item.Folder);
   ApplyAdvanced();
+  // The kind's own rows on 詳細 were made after the switch: it goes last in
+  // the order of the keys, as it stands at the page's foot.
+  SetWindowPos(Control("AdvancedSwitch").Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
   const int result = ShowModal();
   Control("CancelButton").Focus();

@@ -121,6 +121,7 @@ TQVVersionDialog::TQVVersionDialog(std::string mainFolder, IShellStarter* shell)
   ok_.LinkControl(Control("OKButton").Handle());
   ok_.OnUpdate = [this] { ok_.SetShortCut(LinkFocused() ? 0 : VK_RETURN); };
   ok_.OnExecute = [this] { Close(); };
+  SetCancelButton(&Control("OKButton"));  // Esc closes the window too
   // A second start of the version mode asks the window forward; what it
   // sends does not matter.
   onCopyData = [this](const std::string&, HWND) {

@@ -11,6 +11,7 @@
 #include "ui/base/Form.h"
 #include "ui/base/HotKeyHost.h"
 #include "ui/base/PageKeys.h"
+#include "ui/base/TabOrder.h"
 
 namespace ui {
 
@@ -144,8 +145,10 @@ bool TApplication::IsDialogKey(MSG& msg) {
   HWND root = GetAncestor(msg.hwnd, GA_ROOT);
   TForm* form = TForm::FormOf(root);
   if (!form || !form->DialogNavigation) return false;
-  // Before the dialog keys, which would take Ctrl+Tab for Tab.
-  return HandlePageKey(root, msg) || IsDialogMessageA(root, &msg);
+  // Before the dialog keys, which would take Ctrl+Tab for Tab; Tab and the
+  // group boxes' mnemonics go by the layer's order (TabOrder.h).
+  return HandlePageKey(root, msg) || HandleTabKey(root, msg) || FocusGroupOfMnemonic(root, msg) ||
+         IsDialogMessageA(root, &msg);
 }
 
 void TApplication::Idle() {

@@ -7,6 +7,7 @@
 #include "ui/base/ActionList.h"
 #include "ui/base/Application.h"
 #include "ui/base/ErrorHandler.h"
+#include "ui/base/TabOrder.h"
 
 namespace ui {
 
@@ -373,6 +374,11 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 bool TForm::Unhandled(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (msg == FocusHandOffMessage()) {
+    HandOffFocus(reinterpret_cast<HWND>(wParam));
+    result = 0;
+    return true;
+  }
   switch (msg) {
     case WM_CLOSE: {
       result = 0;
@@ -426,9 +432,19 @@ bool TForm::Unhandled(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
 }
 
 void TForm::FocusControl() {
-  HWND target = lastFocus_ && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_) ? lastFocus_ : nullptr;
-  if (!target) target = GetNextDlgTabItem(Handle(), nullptr, FALSE);
+  HWND last = lastFocus_ && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_) ? lastFocus_ : nullptr;
+  // A control that can no longer take the focus hands it to the one after it.
+  HWND target = Usable(last) ? last : NextTabStop(Handle(), last, false);
   if (target != Handle() && Usable(target)) SetFocus(target);
+}
+
+void TForm::HandOffFocus(HWND from) {
+  // Only while nothing else took the focus meanwhile and the form is in front.
+  if (GetFocus() || GetActiveWindow() != Handle()) return;
+  HWND next = NextTabStop(Handle(), from, false);
+  if (Usable(next) && next != from) FocusAsByTab(next);
+  // Without a control to go to the form keeps the keys: Esc and Enter still work.
+  else SetFocus(Handle());
 }
 
 }  // namespace ui

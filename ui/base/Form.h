@@ -205,6 +205,8 @@ class TForm : public TWindow {
   // The action linked to the control (or, without one, to the menu item id).
   bool ExecuteLinked(HWND control, UINT id);
   void FocusControl();
+  // A control of the form was disabled while it had the focus (Window.h).
+  void HandOffFocus(HWND from);
   void FreeOwned();
 
   TForm* owner_ = nullptr;

@@ -555,12 +555,36 @@ LRESULT TWindow::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefaultProc(msg, wParam, lParam);
 }
 
+UINT FocusHandOffMessage() {
+  static const UINT message = RegisterWindowMessageA("QvFocusHandOff");
+  return message;
+}
+
+namespace {
+// The window that lost the focus by being disabled, until its WM_ENABLE
+// (which the platform sends after taking the focus away).
+thread_local HWND disabledWithFocus = nullptr;
+
+void WatchFocusLoss(HWND hwnd, UINT msg, WPARAM wParam) {
+  if (msg == WM_KILLFOCUS) {
+    disabledWithFocus = !wParam && !IsWindowEnabled(hwnd) ? hwnd : nullptr;
+  } else if (msg == WM_ENABLE && !wParam && disabledWithFocus == hwnd) {
+    disabledWithFocus = nullptr;
+    HWND root = GetAncestor(hwnd, GA_ROOT);
+    if (!GetFocus() && root && root != hwnd)
+      SendMessageA(root, FocusHandOffMessage(), reinterpret_cast<WPARAM>(hwnd), 0);
+  }
+}
+}  // namespace
+
 LRESULT TWindow::Dispatch(TWindow* self, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_KILLFOCUS) WatchFocusLoss(self->hwnd_, msg, wParam);
   // An exception ends here; the message then counts as handled (result 0),
   // except that a window being made is made all the same.
   LRESULT fallback = msg == WM_NCCREATE ? TRUE : 0;
   HWND hwnd = self->hwnd_;
   LRESULT result = Guarded("TWindow.WndProc", [&] { return self->WndProc(msg, wParam, lParam); }, fallback);
+  if (msg == WM_ENABLE) WatchFocusLoss(hwnd, msg, wParam);
   if (msg == WM_NCDESTROY) {
     if (Bindings().Find(hwnd).Object == self) self->Detach();
     Bindings().Forget(hwnd);  // no message comes after this one

@@ -56,6 +56,12 @@ struct TCreateParams {
   HICON Icon = nullptr;
 };
 
+// Sent to the top-level window when a window of the layer was disabled while
+// it had the focus (which the platform then takes from every window, leaving
+// the keyboard with nowhere to go); wParam: the disabled window. A form gives
+// the focus to the control after it.
+UINT FocusHandOffMessage();
+
 class TWindow {
  public:
   TWindow() = default;

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "ui/base/TabOrder.h"
+
 namespace ui {
 
 namespace {
@@ -198,11 +200,10 @@ LRESULT TLabel::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       HWND target = focusControl_ && IsWindow(focusControl_)
                         ? focusControl_
-                        : GetNextDlgTabItem(GetAncestor(Handle(), GA_ROOT), Handle(), FALSE);
+                        : NextTabStop(GetAncestor(Handle(), GA_ROOT), Handle(), false);
       if (!target || target == Handle()) return 0;
-      SetFocus(target);
       // As a dialog box does: the text of an edit box is selected.
-      if (SendMessageA(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(target, EM_SETSEL, 0, -1);
+      FocusAsByTab(target);
       return 0;
     }
     case WM_KEYDOWN:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include "core/text/Sjis.h"
 #include "ui/base/PageKeys.h"
+#include "ui/base/TabOrder.h"
 
 namespace ui {
 
@@ -63,8 +64,12 @@ TPageControl::~TPageControl() {
   for (TTabSheet* p : pages_) p->pageControl_ = nullptr;
 }
 
+// A container for the dialog keys: Tab goes on into the page shown.
 bool TPageControl::Create(const TPageControlParams& p) {
-  return CreateControl(p, WC_TABCONTROLA, WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+  tabStop_ = (p.Style & WS_TABSTOP) != 0;
+  TPageControlParams c = p;
+  c.Style &= ~WS_TABSTOP;  // until there are tabs
+  return CreateControl(c, WC_TABCONTROLA, WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT);
 }
 
 TTabSheet* TPageControl::Page(int index) const {
@@ -121,6 +126,9 @@ void TPageControl::RebuildTabs() {
     SendMessageA(Handle(), TCM_INSERTITEMA, static_cast<WPARAM>(tab++), reinterpret_cast<LPARAM>(&item));
   }
   SendMessageA(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(active_ ? active_->TabIndex() : -1), 0);
+  // A strip without tabs is nothing to stop at.
+  const LONG style = GetWindowLongA(Handle(), GWL_STYLE);
+  SetWindowLongA(Handle(), GWL_STYLE, tabStop_ && tab > 0 ? style | WS_TABSTOP : style & ~WS_TABSTOP);
   // The display area grows or shrinks when the row of tabs comes or goes.
   if ((before == 0) != (tab == 0)) InvalidateRect(Handle(), nullptr, TRUE);
   PlacePages();
@@ -150,7 +158,12 @@ void TPageControl::SetActivePage(TTabSheet* page) {
   active_ = page;
   if (Handle()) SendMessageA(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(page ? page->TabIndex() : -1), 0);
   PlacePages();
-  if (focusInside) SetFocus(Handle());
+  if (!focusInside) return;
+  // To the strip while it is a stop of the keys, else to the new page's first
+  // control: a strip without tabs shows no focus.
+  HWND to = (GetWindowLongA(Handle(), GWL_STYLE) & WS_TABSTOP) ? Handle()
+                                                                : NextTabStop(GetAncestor(Handle(), GA_ROOT), Handle(), false);
+  SetFocus(to ? to : Handle());
 }
 
 void TPageControl::SelectNextPage(bool forward) { SelectByUser(NextPage(forward)); }

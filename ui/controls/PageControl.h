@@ -6,7 +6,11 @@
 // tab and choose the page itself; with no tab shown, the pages fill the whole
 // control. OnChanging may refuse a change of page the user makes; OnChange
 // fires after it. The window's page keys (Ctrl+Tab, Ctrl+PgDn, a tab's
-// mnemonic...) show its pages as in a property sheet.
+// mnemonic...) show its pages as in a property sheet. For Tab it is a
+// container (ui/base/TabOrder.h): the keys go on into the page shown, and the
+// strip itself is a stop only while it shows tabs. A page that goes with the
+// focus hands it to the strip while that is a stop, else to the new page's
+// first control.
 #pragma once
 
 #include <functional>
@@ -95,6 +99,7 @@ class TPageControl : public TControl {
   bool PageKey(WPARAM request, char mnemonic);
   std::vector<TTabSheet*> pages_;  // the pages do not belong to the control
   TTabSheet* active_ = nullptr;
+  bool tabStop_ = false;  // made with WS_TABSTOP: a stop while it shows tabs
 };
 
 }  // namespace ui
