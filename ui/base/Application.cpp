@@ -11,6 +11,7 @@
 #include "ui/base/Form.h"
 #include "ui/base/HotKeyHost.h"
 #include "ui/base/PageKeys.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace ui {
 
@@ -151,6 +152,8 @@ bool TApplication::IsDialogKey(MSG& msg) {
 void TApplication::Idle() {
   bool done = true;
   OnIdle(done);
+  // What core units queued for the user, each in a box of its own.
+  for (const std::string& text : app::TakeToldUser()) ShowMessageBox(appWindow_.Handle(), text, title_, MB_OK | MB_ICONWARNING);
   if (done && !terminated_) WaitMessage();
 }
 
