@@ -315,7 +315,7 @@ TCutCommit FinishCutCommit(const std::string& journalPath, TJournalNames names, 
                                             : "a journal that is not whole was not carried out: ",
         journalPath + (aside.empty() ? std::string(" (could not be set aside)") : " -> " + aside));
     report.File = journalPath;
-    const std::string why = read == TJournalRead::ForeignNames ? "このフォルダのほかのファイルを指している"
+    const std::string why = read == TJournalRead::ForeignNames ? "このフォルダの保存するファイル以外を指している"
                             : read == TJournalRead::OtherFormat ? "ほかの形式の記録である"
                                                                 : "壊れている";
     report.Text = "ファイル:" + journalPath + "は中断された保存の記録ですが、" + why + "ため、実行しませんでした。";
