@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "core/keywords/KeyWordX.h"
+#include "core/settings/SettingsCommit.h"
+#include "core/settings/ZMRTData.h"
 
 namespace {
 
@@ -63,6 +65,44 @@ TEST_F(EditorDataSafety, AnEditorKilledBetweenTheFilesOfASaveLosesNoKeyword) {
   TRemoteTree again(Tree(manager));
   EXPECT_TRUE((again.Find("電卓") != nullptr) != (again.Find("道具/電卓") != nullptr));
   Close(manager, editor);
+}
+
+// The settings window's OK changes quorvane.ini and RunCommand.ini, and the
+// editor is killed between the two files (a reader keeps the second one's
+// replace waiting): the next program to read the settings finds all of that
+// OK. Before, the three files were three saves, and a kill kept half of one.
+TEST_F(EditorDataSafety, AKillBetweenTheFilesOfTheSettingsOKKeepsAllOfIt) {
+  const std::string runIni = user + "\\RunCommand.ini", ini = user + "\\quorvane.ini";
+  WriteTextFile(runIni, "RunByParam=0\r\n");
+  HANDLE settings = nullptr;
+  HWND window = StartSettings("/setting /SelectedNode=実行", settings);
+  ASSERT_TRUE(window) << Describe(GetForegroundWindow());
+  HWND byParam = FindChild(window, "データファイルをパラメータの実行ファイルで開く(&P)");
+  HWND raise = FindChild(window, "実行したキーワードの順位を上げる(&U)");
+  ASSERT_TRUE(byParam && raise);
+  const LRESULT raised = SendMessageA(raise, BM_GETCHECK, 0, 0);
+  ASSERT_TRUE(ClickUntil(byParam, {8, 8}, [&] { return SendMessageA(byParam, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+  ASSERT_TRUE(ClickUntil(raise, {8, 8}, [&] { return SendMessageA(raise, BM_GETCHECK, 0, 0) != raised; }));
+  Settle(window);
+  const std::string iniBefore = Read(ini);
+
+  HANDLE reader = CreateFileA(runIni.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  ClickOn(FindChild(window, "OK"));
+  ASSERT_TRUE(WaitFor([&] { return Read(ini) != iniBefore; }, 10000)) << "quorvane.ini never replaced";
+  Sleep(200);
+  TerminateProcess(settings, 9);
+  ASSERT_TRUE(Ended(settings));
+  CloseHandle(reader);
+  EXPECT_EQ(Read(runIni), "RunByParam=0\r\n") << "the kill came after the second file";
+  EXPECT_TRUE(fileio::FileExists(settings_commit::JournalFile(user)));
+
+  // The next program that reads the settings: here a settings object of this process.
+  TZMRTData next(user);
+  next.Load();
+  EXPECT_TRUE(Has(Read(runIni), "RunByParam=1")) << Read(runIni);
+  EXPECT_EQ(next.UpPriority, raised != BST_CHECKED);
+  EXPECT_FALSE(fileio::FileExists(settings_commit::JournalFile(user)));
 }
 
 }  // namespace
