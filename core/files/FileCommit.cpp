@@ -360,7 +360,7 @@ TCutCommit FinishCutCommit(const std::string& journalPath, TJournalNames names, 
       if (forward && s.Temporary.empty() && FileExists(s.Path)) report.Gone.push_back(s.Path);
       if (!forward && state[i] == Done && !s.Kept.empty() && FileExists(s.Kept))
         report.ReadFrom.emplace_back(s.Path, s.Kept);
-      if (!forward && state[i] == Done && s.Kept.empty()) report.Gone.push_back(s.Path);
+      if (!forward && state[i] == Done && !s.Temporary.empty() && s.Kept.empty()) report.Gone.push_back(s.Path);
     }
     Log("a cut save could not be ended yet: ", path);
     return report.State = TCutCommit::Left;

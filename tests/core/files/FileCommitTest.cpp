@@ -227,6 +227,26 @@ TEST_F(FileCommit, AHeldFileLeavesTheJournalAndTellsWhereToRead) {
   EXPECT_EQ(Text(a) + "|" + Text(b) + "|" + Text(c), "new a|new b|(none)");
 }
 
+// Going back past a held file waits the same way, and meanwhile the files
+// read as they were before the save: nothing of it is taken for done.
+TEST_F(FileCommit, ASaveGoingBackPastAHeldFileReadsAsBefore) {
+  std::vector<TCommitStep> steps = PlantCut();
+  ASSERT_TRUE(fileio::ReplaceWithTemporary(steps[0].Temporary, a));
+  ASSERT_TRUE(fileio::DeleteFileAt(steps[1].Temporary));
+  HANDLE held = CreateFileA(a.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  fileio::TCutCommitReport report;
+  EXPECT_EQ(fileio::FinishCutCommit(journal, fileio::IsKeywordStoreFileName, 0, report), TCutCommit::Left);
+  CloseHandle(held);
+  EXPECT_EQ(report.File, a);
+  ASSERT_EQ(report.ReadFrom.size(), 1u);
+  EXPECT_EQ(report.ReadFrom[0].first, a);
+  EXPECT_EQ(Text(report.ReadFrom[0].second), "old a");
+  EXPECT_TRUE(report.Gone.empty()) << "the deletion is not taken for done";
+  EXPECT_EQ(fileio::FinishCutCommit(journal, fileio::IsKeywordStoreFileName, 0, report), TCutCommit::Undone);
+  EXPECT_EQ(Text(a) + "|" + Text(b) + "|" + Text(c), "old a|old b|old c");
+}
+
 // A replace kept out (another program holds the file without sharing its
 // deletion) undoes the commit: every file as it was, nothing left beside them.
 TEST_F(FileCommit, AReplaceThatFailsUndoesTheWholeCommit) {
