@@ -185,4 +185,121 @@ TEST_F(LauncherCutSave, ASaveHeldByAReaderIsShownWholeAndEndedOnceLetGo) {
   EXPECT_FALSE(ShowsADialog()) << "told twice";
 }
 
+// The Unix name of a folder of this prefix ("" when Wine gives none).
+std::string UnixName(const std::string& path) {
+  using TGetUnix = char*(__cdecl*)(const wchar_t*);
+  auto get = reinterpret_cast<TGetUnix>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
+  if (!get) return std::string();
+  wchar_t wide[MAX_PATH];
+  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+  char* unix = get(wide);
+  if (!unix) return std::string();
+  std::string name = unix;
+  HeapFree(GetProcessHeap(), 0, unix);
+  return name;
+}
+
+// A Unix command run to its end through Wine's start; true when it succeeded.
+bool RunUnix(const std::string& command) {
+  std::string line = "start.exe /wait /unix /bin/sh -c \"" + command + "\"";
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
+    return false;
+  WaitForSingleObject(pi.hProcess, 20000);
+  DWORD code = 1;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return code == 0;
+}
+
+// The items folder made read-only (a read-only bind mount of itself) for as
+// long as it lives; the mount needs the capability to mount.
+class TReadOnlyFolder {
+ public:
+  explicit TReadOnlyFolder(const std::string& folder) : unix_(UnixName(folder)) {
+    if (unix_.empty()) return;
+    mounted_ = RunUnix("mount --bind '" + unix_ + "' '" + unix_ + "'");
+    readOnly_ = mounted_ && RunUnix("mount -o remount,bind,ro '" + unix_ + "' && ! touch '" + unix_ + "/.probe' 2>/dev/null");
+  }
+  ~TReadOnlyFolder() { Release(); }
+  TReadOnlyFolder(const TReadOnlyFolder&) = delete;
+  TReadOnlyFolder& operator=(const TReadOnlyFolder&) = delete;
+  bool ReadOnly() const { return readOnly_; }
+  void Release() {
+    // Lazily: the program's watch of the folder keeps the mount busy.
+    if (mounted_) RunUnix("umount -l '" + unix_ + "'");
+    mounted_ = readOnly_ = false;
+  }
+
+ private:
+  std::string unix_;
+  bool mounted_ = false, readOnly_ = false;
+};
+
+// A cut save of a group renamed g -> g2 (the new group's file written, the
+// root's replace and the old file's deletion to do) on a folder that cannot
+// be written: the launcher shows the state after the save, never the mix the
+// files hold (g renamed only on disk), and says that the save waits; once the
+// folder can be written again it ends the save. Before, it showed the mix.
+TEST_F(LauncherCutSave, OnAFolderThatCannotBeWrittenTheStateAfterTheCutSaveIsShown) {
+  Settings("");
+  std::string args;
+  {
+    TKeyWordManager store(user + "\\Items", dir.path());
+    store.NewKeyWord("g", "", kTypeGroup);
+    args = Recorder(store, "rec", "g");
+    store.Save();
+  }
+  const std::string root = items() + "%.vane", oldGroup = items() + "%g.vane", newGroup = items() + "%g2.vane";
+  const std::string rootOld = Read(root), groupText = Read(oldGroup);
+  std::string rootNew = rootOld;
+  rootNew.replace(rootNew.find("g\t"), 1, "g2");
+  // The new group's file (none before) is in place; the root's replace and
+  // the deletion of the old file are to do.
+  fileio::TCommitStep made, renamed, gone;
+  made.Path = newGroup;
+  ASSERT_TRUE(fileio::WriteTemporary(newGroup, groupText, made.Temporary));
+  made.Fingerprint = fileio::HexFingerprint(groupText);
+  renamed.Path = root;
+  ASSERT_TRUE(fileio::WriteTemporary(root, rootNew, renamed.Temporary));
+  renamed.Fingerprint = fileio::HexFingerprint(rootNew);
+  renamed.Kept = renamed.Temporary + "0";
+  ASSERT_TRUE(fileio::KeepCopy(root, renamed.Kept));
+  renamed.OldFingerprint = fileio::HexFingerprint(rootOld);
+  gone.Path = oldGroup;
+  WriteTextFile(journal(), fileio::CommitJournalText(journal(), {made, renamed, gone}));
+  ASSERT_TRUE(fileio::ReplaceWithTemporary(made.Temporary, newGroup));
+
+  TReadOnlyFolder readOnly(user + "\\Items");
+  if (!readOnly.ReadOnly()) GTEST_SKIP() << "no read-only mount could be made here (it needs the mount capability)";
+  const std::string told = StartAndTake();
+  EXPECT_NE(told.find("中断された保存が終わるのを待っています"), std::string::npos) << told;
+  EXPECT_NE(told.find(root), std::string::npos) << told;
+  Up();
+  Type("g");
+  EXPECT_EQ(BoxText(), "g2/") << "the group under its new name only";
+  Type("{^A}{BS}g2/rec{Enter}");
+  EXPECT_TRUE(WaitFor([&] { return fileio::FileExists(args); })) << "g2/rec did not run";
+  EXPECT_EQ(Read(root), rootOld) << "written on a read-only folder";
+  EXPECT_TRUE(fileio::FileExists(oldGroup));
+
+  readOnly.Release();
+  HWND raise = WaitForDialog(3000);  // the run's raise waits too
+  if (raise) AnswerBox(raise);
+  CallUp();
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        Type("x{BS}");
+        return !fileio::FileExists(journal());
+      },
+      20000))
+      << "never ended";
+  EXPECT_EQ(Read(root), rootNew);
+  EXPECT_FALSE(fileio::FileExists(oldGroup));
+  EXPECT_EQ(Read(newGroup), groupText);
+}
+
 }  // namespace
