@@ -7,6 +7,7 @@
 #include <map>
 
 #include "core/files/FileIO.h"
+#include "core/settings/SettingsCommit.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -107,6 +108,33 @@ TEST_F(FileCommit, AJournalNamingAnythingButTheFoldersOwnFilesIsRefused) {
   EXPECT_EQ(fileio::ReadCommitJournal(journal, body + "end\t" + fileio::HexFingerprint(body) + "\r\n",
                                       fileio::IsKeywordStoreFileName, steps, undo),
             TJournalRead::OtherFormat);
+}
+
+// The settings window's journal carries exactly its three files.
+TEST_F(FileCommit, TheSettingsJournalCarriesOnlyTheSettingsFiles) {
+  const struct {
+    const char* line;
+    TJournalRead read;
+  } cases[] = {
+      {"D\tquorvane.ini", TJournalRead::Whole},
+      {"D\tRunCommand.ini", TJournalRead::Whole},
+      {"D\tDialogs.ini", TJournalRead::Whole},
+      {"D\tHistory.txt", TJournalRead::ForeignNames},
+      {"D\tShortCut.txt", TJournalRead::ForeignNames},
+      {"D\t%.vane", TJournalRead::ForeignNames},
+      {"D\t..\\quorvane.ini", TJournalRead::ForeignNames},
+      {"D\tItems\\IDList.txt", TJournalRead::ForeignNames},
+  };
+  const std::string settings = td / settings_commit::kJournalName;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.line);
+    const std::string body = std::string("quorvane save journal 2\r\n") + k.line + "\r\n";
+    std::vector<TCommitStep> steps;
+    bool undo = false;
+    EXPECT_EQ(fileio::ReadCommitJournal(settings, body + "end\t" + fileio::HexFingerprint(body) + "\r\n",
+                                        settings_commit::IsSettingsFileName, steps, undo),
+              k.read);
+  }
 }
 
 // A planted journal, however whole, touches nothing outside: it is kept
