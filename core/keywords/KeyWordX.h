@@ -425,7 +425,8 @@ class TKeyWordManager {
   void OpenFolder();
   // Holding the folder's lock: ends a cut save, removes leftover temporaries.
   // False when a cut save could not be ended now (its files are in flux);
-  // the user is told once, and it is not tried again for kCutSaveRetryMs.
+  // the user is told once, and a refresh does not try it again for a few
+  // seconds.
   bool EndCutSave();
   std::string JournalFile() const;
   // Where the file's text is read while a cut save waits (the save's own view

@@ -232,7 +232,8 @@ bool TZMRTData::SaveAllButSettingsFile(std::string& settingsText, bool& write, s
   std::string written;
   write = sharedsave::PlanChanges(SettingsFile(), settingsRead_, settingsAsRead_, mine, sharedsave::NameKey, written,
                                   onDisk);
-  // What goes in is this object's own text (see SaveSettingsFile).
+  // The file gets the merged text; this object's own counts as read once it
+  // stands (SettingsFileSaved, as SaveSettingsFile does).
   settingsText = written;
   return saved;
 }

@@ -67,6 +67,29 @@ TEST_F(EditorDataSafety, AnEditorKilledBetweenTheFilesOfASaveLosesNoKeyword) {
   Close(manager, editor);
 }
 
+// A dialog-less request start on a data folder where a co-user planted a
+// journal naming a file elsewhere: the file stands, the journal is kept
+// aside, the request still saves its keyword, and a box says what was found.
+// Before, the request deleted the file without a word.
+TEST_F(EditorDataSafety, ADialoglessRequestOnAPlantedJournalTouchesNoFileAndSaysSo) {
+  const std::string victim = dir / "victim.txt", journal = user + "\\Items\\Save.~journal";
+  WriteTextFile(victim, "mine");
+  const std::string body = "quorvane save journal 1 forward\r\nD\t" + victim + "\r\n";
+  WriteTextFile(journal, body + "end\t" + fileio::HexFingerprint(body) + "\r\n");
+  HANDLE editor = StartEditor("Action=New Keyword=新規 Command=hello ShowDialog=0");
+  ASSERT_TRUE(editor);
+  HWND box = FrontWindow(editor, "", "#32770");
+  ASSERT_TRUE(box) << Describe(GetForegroundWindow());
+  const std::string told = DialogText(box);
+  EXPECT_TRUE(Has(told, "実行しませんでした") && Has(told, "Save.~journal.kept1")) << told;
+  Keys(box, {VK_RETURN});
+  EXPECT_TRUE(Ended(editor));
+  EXPECT_EQ(Read(victim), "mine");
+  EXPECT_FALSE(fileio::FileExists(journal));
+  EXPECT_TRUE(fileio::FileExists(journal + ".kept1"));
+  EXPECT_TRUE(Has(Read(Items()), "新規\tType=0\tCommand=hello")) << Read(Items());
+}
+
 // The settings window's OK changes quorvane.ini and RunCommand.ini, and the
 // editor is killed between the two files (a reader keeps the second one's
 // replace waiting): the next program to read the settings finds all of that
