@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/files/FileIO.h"
 #include "core/log/Debug_Unit.h"
 #include "core/text/Sjis.h"
 

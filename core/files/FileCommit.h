@@ -23,9 +23,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
-
-#include "core/files/FileIO.h"
 
 namespace fileio {
 
