@@ -10,7 +10,10 @@
 // and the edit's text and selection (inline completion shows there).
 //
 // Usage: latency_driver --exe PATH --dir FOLDER --class WINDOWCLASS --label TEXT
-//                       [--rounds N] [--raw FILE]
+//                       [--rounds N] [--raw FILE] [--hold FILE]
+// --hold keeps FILE open (sharing reading only) for the whole run, as another
+// program reading it does: a save that would replace it cannot be ended. A
+// box the program shows at its start is answered before the keys.
 #include <windows.h>
 #include <psapi.h>
 
@@ -167,7 +170,7 @@ TSample Measure(const TTarget& t, WORD vk, const std::string& kind, FILE* raw) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string exe, dir, label = "target", rawFile;
+  std::string exe, dir, label = "target", rawFile, holdFile;
   TTarget t;
   int rounds = 2;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -178,6 +181,15 @@ int main(int argc, char** argv) {
     else if (k == "--label") label = v;
     else if (k == "--rounds") rounds = std::atoi(v.c_str());
     else if (k == "--raw") rawFile = v;
+    else if (k == "--hold") holdFile = v;
+  }
+  HANDLE held = INVALID_HANDLE_VALUE;
+  if (!holdFile.empty()) {
+    held = CreateFileA(holdFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (held == INVALID_HANDLE_VALUE) {
+      std::fprintf(stderr, "cannot hold %s (%lu)\n", holdFile.c_str(), GetLastError());
+      return 1;
+    }
   }
   if (exe.empty() || t.Class.empty()) {
     std::fprintf(stderr, "usage: latency_driver --exe PATH --dir FOLDER --class WINDOWCLASS --label TEXT\n");
@@ -216,6 +228,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: edit or popup list not found\n", label.c_str());
     TerminateProcess(t.Process, 1);
     return 1;
+  }
+  // A box the start shows (a cut save that waits) is answered as a person does.
+  if (held != INVALID_HANDLE_VALUE) {
+    HWND box = nullptr;
+    if (WaitFor(10000, [&] { return (box = TopWindowOf(t.Pid, "#32770")) != nullptr && IsWindowVisible(box); })) {
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+      WaitFor(10000, [&] { return !IsWindow(box); });
+    }
   }
   // The launcher is called up as other programs call it: by the copy-data
   // request "/Activate" (a plain activation leaves the focus on its window).

@@ -4,7 +4,9 @@
 // root group, the rest in a few groups; names are ASCII words, Japanese words
 // or both, as real stores mix them. The same seed gives the same store.
 //
-// Usage: MakeKeywordStore MAINFOLDER COUNT [--root-only] [--plain-window]
+// Usage: MakeKeywordStore MAINFOLDER COUNT [--root-only] [--plain-window] [--cut-save]
+// --cut-save leaves a save cut off after its journal (a keyword added to the
+// root group and to Tools, nothing replaced yet), as a killed program does.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchNames.h"
+#include "core/files/FileCommit.h"
 #include "core/files/FileIO.h"
 #include "core/keywords/KeyWordFile.h"
 #include "core/text/StringIni.h"
@@ -74,10 +77,11 @@ int main(int argc, char** argv) {
   }
   const std::string main = argv[1];
   const int count = std::atoi(argv[2]);
-  bool rootOnly = false, plainWindow = false;
+  bool rootOnly = false, plainWindow = false, cutSave = false;
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--root-only") == 0) rootOnly = true;
     else if (std::strcmp(argv[i], "--plain-window") == 0) plainWindow = true;
+    else if (std::strcmp(argv[i], "--cut-save") == 0) cutSave = true;
   }
   // The plain window has no scroll bar on its popup and does not widen with
   // its text: what is left is the launcher's work that the stand-in lacks.
@@ -118,6 +122,27 @@ int main(int argc, char** argv) {
   if (!ok) {
     std::fprintf(stderr, "cannot write the group files below %s\n", items.c_str());
     return 1;
+  }
+  if (cutSave) {
+    std::vector<fileio::TCommitStep> steps;
+    for (const std::string& group : rootOnly ? std::vector<std::string>{""} : std::vector<std::string>{"Tools", ""}) {
+      fileio::TCommitStep s;
+      s.Path = kwfile::GroupFileName(items, group);
+      std::string old;
+      fileio::ReadWholeFile(s.Path, old);
+      const std::string text = old + "cutsave" + group + "\tType=0\tCommand=C:\\windows\\notepad.exe\r\n";
+      s.Fingerprint = fileio::HexFingerprint(text);
+      s.OldFingerprint = fileio::HexFingerprint(old);
+      ok = fileio::WriteTemporary(s.Path, text, s.Temporary) && ok;
+      s.Kept = s.Temporary + "0";
+      ok = fileio::KeepCopy(s.Path, s.Kept) && ok;
+      steps.push_back(s);
+    }
+    const std::string journal = items + fileio::kCommitJournalName;
+    if (!ok || !WriteFile(journal, fileio::CommitJournalText(journal, steps))) {
+      std::fprintf(stderr, "cannot leave a cut save below %s\n", items.c_str());
+      return 1;
+    }
   }
   std::printf("%d keywords: %d in the root group", count, root.Count() - static_cast<int>(groups.size()));
   for (size_t g = 0; g < groups.size(); ++g) std::printf(", %d in %s", groups[g].Count(), kGroups[g].Name);

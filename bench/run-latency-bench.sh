@@ -11,7 +11,9 @@
 #   stores: keyword counts, default "10000 100000"; a count with "r" after it
 #   ("100000r") puts every keyword in the root group, one with "p" ("10000p")
 #   sets the window plain: no scroll bar on the popup and no widening box, the
-#   two features whose drawing costs most under Wine. "rp" gives both.
+#   two features whose drawing costs most under Wine. "rp" gives both. One
+#   with "h" ("10000h") leaves a save cut off in the store whose root file
+#   another program holds open for the whole run: the save cannot be ended.
 # QV_LATENCY_LAUNCHER names another quorvane.exe to measure (an older build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,16 +38,18 @@ echo "core $core, $rounds rounds of 12 words; milliseconds from the key to the l
 run "$win/bench/latency_driver.exe" --exe "$(winpath "$win/bench/latency_standin.exe")" --class QvLatencyStandIn \
   --label stand-in --rounds "$rounds" --raw "$(winpath "$work/stand-in.txt")"
 for s in $stores; do
-  n=${s%%[rp]*}
+  n=${s%%[rph]*}
   folder="$work/store$s"
   mkdir -p "$folder"
   flags=()
   [[ "${s#"$n"}" == *r* ]] && flags+=(--root-only)
   [[ "${s#"$n"}" == *p* ]] && flags+=(--plain-window)
+  hold=()
+  [[ "${s#"$n"}" == *h* ]] && flags+=(--cut-save) && hold=(--hold "$(winpath "$folder/Users/All Users/Items/%.vane")")
   run "$win/bench/MakeKeywordStore.exe" "$(winpath "$folder")" "$n" "${flags[@]}" | sed "s/^/store $s: /"
   cp "${QV_LATENCY_LAUNCHER:-$win/dist/quorvane.exe}" "$folder/quorvane.exe"
   run "$win/bench/latency_driver.exe" --exe "$(winpath "$folder/quorvane.exe")" --dir "$(winpath "$folder")" \
-    --class TZMRTMain --label "$s" --rounds "$rounds" --raw "$(winpath "$work/raw$s.txt")"
+    --class TZMRTMain --label "$s" --rounds "$rounds" --raw "$(winpath "$work/raw$s.txt")" "${hold[@]}"
 done
 [ -n "${QV_LATENCY_RAW:-}" ] && cp "$work"/raw*.txt "$work"/stand-in.txt "$QV_LATENCY_RAW"/ 2>/dev/null
 true

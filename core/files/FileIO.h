@@ -33,6 +33,11 @@ bool WriteFileReplacing(const std::string& path, const std::string& data);
 inline constexpr unsigned long kReplaceWaitMs = 1000;
 bool WriteTemporary(const std::string& path, const std::string& data, std::string& temporary);
 bool ReplaceWithTemporary(const std::string& temporary, const std::string& path);
+// The same, waiting for a reader at most waitMs (0: not at all).
+bool ReplaceWithTemporary(const std::string& temporary, const std::string& path, unsigned long waitMs);
+// Makes copy a second name of the file at path (a copy where the file system
+// has no second names); copy must not exist. False when neither can be made.
+bool KeepCopy(const std::string& path, const std::string& copy);
 
 // Why the last failed WriteTemporary, ReplaceWithTemporary or
 // WriteFileReplacing of this thread failed, for the words a user is told.

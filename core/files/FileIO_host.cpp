@@ -1,5 +1,7 @@
 #include "core/files/FileIO.h"
 
+#include <filesystem>
+
 #include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -72,6 +74,17 @@ bool WriteTemporary(const std::string& path, const std::string& data, std::strin
 
 bool ReplaceWithTemporary(const std::string& temporary, const std::string& path) {
   return std::rename(temporary.c_str(), path.c_str()) == 0 || WriteFailed(errno);
+}
+
+bool ReplaceWithTemporary(const std::string& temporary, const std::string& path, unsigned long) {
+  return ReplaceWithTemporary(temporary, path);
+}
+
+bool KeepCopy(const std::string& path, const std::string& copy) {
+  std::error_code error;
+  std::filesystem::create_hard_link(path, copy, error);
+  if (!error) return true;
+  return std::filesystem::copy_file(path, copy, error) || WriteFailed(error.value());
 }
 
 bool WriteFileReplacing(const std::string& path, const std::string& data) {

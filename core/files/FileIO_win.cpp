@@ -143,17 +143,26 @@ bool WriteTemporary(const std::string& path, const std::string& data, std::strin
 }
 
 bool ReplaceWithTemporary(const std::string& temporary, const std::string& path) {
+  return ReplaceWithTemporary(temporary, path, kReplaceWaitMs);
+}
+
+bool ReplaceWithTemporary(const std::string& temporary, const std::string& path, unsigned long waitMs) {
   // A reader holding the file, however it shares it (another program taking
   // a save, a virus scanner), keeps the replace out for a moment: wait for it,
   // a bounded time, before the save counts as failed.
   const DWORD start = GetTickCount();
   while (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
-    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || GetTickCount() - start > kReplaceWaitMs)
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || GetTickCount() - start >= waitMs)
       return WriteFailed(error);
     Sleep(5);
   }
   return true;
+}
+
+bool KeepCopy(const std::string& path, const std::string& copy) {
+  if (CreateHardLinkA(copy.c_str(), path.c_str(), nullptr)) return true;
+  return CopyFileA(path.c_str(), copy.c_str(), TRUE) || WriteFailed(GetLastError());
 }
 
 bool WriteFileReplacing(const std::string& path, const std::string& data) {

@@ -148,6 +148,14 @@ bool SaveChanges(const std::string& path, const std::string& asRead, const std::
   // Another program's save between this read and this write would be lost.
   fileio::TFolderLock lock(sjis::ExtractFilePath(path));
   if (!lock.Held()) return false;
+  std::string onDisk;
+  return !PlanChanges(path, asRead, loaded, mine, key, written, onDisk, order, maxLines) ||
+         fileio::WriteFileReplacing(path, written);
+}
+
+bool PlanChanges(const std::string& path, const std::string& asRead, const std::string& loaded,
+                 const std::string& mine, TLineKey key, std::string& written, std::string& onDisk, TOrder order,
+                 int maxLines) {
   std::string raw;
   const bool read = fileio::ReadWholeFile(path, raw);
   TStringList now, held, before, after;
@@ -166,8 +174,8 @@ bool SaveChanges(const std::string& path, const std::string& asRead, const std::
   }
   while (maxLines >= 0 && result.Count() > maxLines) result.Delete(result.Count() - 1);
   written = result.GetText();
-  if (read && written == raw) return true;
-  return fileio::WriteFileReplacing(path, written);
+  onDisk = raw;
+  return !read || written != raw;
 }
 
 }  // namespace sharedsave

@@ -50,4 +50,11 @@ bool SaveChanges(const std::string& path, const std::string& asRead, const std::
                  const std::string& mine, TLineKey key, std::string& written, TOrder order = TOrder::Free,
                  int maxLines = -1);
 
+// What SaveChanges would write, without writing: for a save of several files
+// as one (fileio::CommitFiles), by a caller that holds the folder's lock. True
+// when the file is to be written; onDisk is what it holds now.
+bool PlanChanges(const std::string& path, const std::string& asRead, const std::string& loaded,
+                 const std::string& mine, TLineKey key, std::string& written, std::string& onDisk,
+                 TOrder order = TOrder::Free, int maxLines = -1);
+
 }  // namespace sharedsave

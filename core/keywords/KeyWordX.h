@@ -28,6 +28,7 @@
 // lock from IDList.txt as it is then, and written at once.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -43,6 +44,7 @@
 // The item's own LoadIcon keeps its name; the system's is LoadIconA.
 #undef LoadIcon
 
+#include "core/files/FileCommit.h"
 #include "core/files/FileIO.h"
 #include "core/system/Handles.h"
 #include "core/keywords/IconPathHook.h"
@@ -422,9 +424,14 @@ class TKeyWordManager {
   // is ended (and what it left behind removed) before any file is read.
   void OpenFolder();
   // Holding the folder's lock: ends a cut save, removes leftover temporaries.
-  // False when a cut save could not be ended now (its files are in flux).
+  // False when a cut save could not be ended now (its files are in flux);
+  // the user is told once, and a refresh does not try it again for a few
+  // seconds.
   bool EndCutSave();
   std::string JournalFile() const;
+  // Where the file's text is read while a cut save waits (the save's own view
+  // of it, whole); empty when it reads as gone.
+  std::string ReadPathOf(const std::string& fileName) const;
 
   std::string itemsFolder_;
   bool opened_ = false;
@@ -453,6 +460,11 @@ class TKeyWordManager {
   std::unique_ptr<fileio::TFolderWatch> watch_;
   // A file could not be read at the last refresh: look again at the next.
   bool lookAgain_ = false;
+  // A cut save that could not be ended: what the user was told, where its
+  // files are read meanwhile, and when it is tried again.
+  fileio::TCutCommitReport cutWaits_;
+  std::string cutTold_;
+  std::chrono::steady_clock::time_point cutRetry_{};
   // The items folder existed while this store worked on it; a refresh found
   // it gone since.
   bool folderSeen_ = false, folderWasGone_ = false;

@@ -405,8 +405,9 @@ TStringList TKeyWordManager::GetSubFolders(const std::string& groupPath) {
   for (const std::string& name : ListWildMatches(pattern, true, false)) {
     std::string path = kwfile::GroupPathFromFileName(name);
     if (path.empty() || !sjis::StartsWithIgnoreCase(path, groupPath + "/")) continue;
-    // A file waiting for deletion no longer holds a group.
+    // A file waiting for deletion (here, or in a cut save) no longer holds a group.
     if (deleteList_.IndexOf(path) >= 0 && !CachedList(path)) continue;
+    if (ReadPathOf(GroupFile(path)).empty()) continue;
     if (paths.IndexOf(path) < 0) paths.Add(std::move(path));
   }
   for (const CachedGroup& g : cache_)

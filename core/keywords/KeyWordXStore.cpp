@@ -12,6 +12,7 @@
 #include "core/files/FileIO.h"
 #include "core/files/ForEachFile.h"
 #include "core/log/Debug_Unit.h"
+#include "core/system/AppEvents.h"
 #include "core/system/AppFlags.h"
 #include "core/system/ScopeGuard.h"
 #include "core/text/Sjis.h"
@@ -250,15 +251,20 @@ TKeyWordGroupList* TKeyWordManager::GetFolderList(const std::string& groupPath) 
   // back as if it were still the group.
   if (deleteList_.IndexOf(groupPath) >= 0) return nullptr;
   std::string fileName = GroupFile(groupPath);
-  if (!fileio::FileExists(fileName)) return nullptr;
-  folderSeen_ = true;
-  DebugOut().Write("TKeyWordManager.LoadingFile... " + fileName).WriteLn();
+  // A file a cut save makes may stand only beside its name until the save is ended.
+  const bool cut = cutWaits_.State == fileio::TCutCommit::Left || (!opened_ && fileio::FileExists(JournalFile()));
+  if (!cut && !fileio::FileExists(fileName)) return nullptr;
   if (!watch_) watch_ = std::make_unique<fileio::TFolderWatch>(itemsFolder_);
   OpenFolder();
+  // While a cut save waits, its files read as the save has them.
+  const std::string readFrom = ReadPathOf(fileName);
+  if (readFrom.empty() || !fileio::FileExists(readFrom)) return nullptr;
+  folderSeen_ = true;
+  DebugOut().Write("TKeyWordManager.LoadingFile... " + fileName).WriteLn();
   GroupBase base;
   base.Stamp = fileio::FileStampOf(fileName);
   std::string raw;
-  if (!fileio::ReadWholeFile(fileName, raw)) throw ReadError(fileName);
+  if (!fileio::ReadWholeFile(readFrom, raw)) throw ReadError(fileName);
   base.Text = std::make_shared<kwfile::TGroupText>(std::move(raw));
   auto list = std::make_unique<TKeyWordGroupList>();
   kwmerge::ReadGroup(base.Text, groupPath, *list);
@@ -430,7 +436,7 @@ void TKeyWordManager::Save() {
         EStoreFailure::Busy));
   // Looked at again under the hold: it may have gone while the lock was awaited.
   if (FolderMissing()) return fail(missing());
-  if (!EndCutSave()) throw WriteError(JournalFile(), fileio::LastWriteFailure());
+  if (!EndCutSave()) throw EKeyWordStoreError(cutWaits_.Text, EStoreFailure::CannotWrite);
   TSpareRoom spare(spareTexts_);
   StoreFiles files(*this, &spare);
   static const kwfile::TGroupText none;
@@ -561,8 +567,20 @@ bool IsStoreTemporary(const std::string& name) {
   unsigned long pid = 0;
   const std::string file = name.substr(0, mark);
   if (!fileio::IsTemporaryNameOf(name, file, pid)) return false;
-  return (sjis::StartsWithChar(file, '%') && sjis::EndsWithIgnoreCase(file, ".vane")) ||
-         sjis::EqualsIgnoreCase(file, kIdListName) || sjis::EqualsIgnoreCase(file, fileio::kCommitJournalName);
+  return fileio::IsKeywordStoreFileName(file) || sjis::EqualsIgnoreCase(file, fileio::kCommitJournalName);
+}
+
+// How long a cut save that could not be ended rests before it is tried again:
+// a held file is seldom let go at once, and each try reads the files it names.
+constexpr std::chrono::milliseconds kCutSaveRetry(3000);
+
+// Whether a journal was kept aside here: the temporaries it names stay with it.
+bool JournalKeptAside(const std::string& itemsFolder) {
+  bool found = false;
+  core::ForEachFile(itemsFolder + fileio::kCommitJournalName + ".kept*", [&](const WIN32_FIND_DATAA& fd) {
+    found = found || !core::IsDirectory(fd);
+  });
+  return found;
 }
 
 // The temporaries of the store's files in the items folder, by full path.
@@ -577,14 +595,38 @@ std::vector<std::string> StoreTemporaries(const std::string& itemsFolder) {
 }  // namespace
 
 bool TKeyWordManager::EndCutSave() {
-  const fileio::TCutCommit cut = fileio::FinishCutCommit(JournalFile());
-  if (cut == fileio::TCutCommit::Left) return false;
+  // Never waits for a reader: a held file is tried again later, off the keys' path.
+  fileio::TCutCommitReport report;
+  const fileio::TCutCommit cut =
+      fileio::FinishCutCommit(JournalFile(), fileio::IsKeywordStoreFileName, 0, report);
+  if (!report.Text.empty() && report.Text != cutTold_) {
+    DebugOut().Write("TKeyWordManager: ").Write(report.Text).WriteLn();
+    app::TellUser(StoreSaveFailureText(EKeyWordStoreError(report.Text)));
+  }
+  cutTold_ = report.Text;
+  if (cut == fileio::TCutCommit::Left) {
+    cutWaits_ = std::move(report);
+    cutRetry_ = std::chrono::steady_clock::now() + kCutSaveRetry;
+    return false;
+  }
+  cutWaits_ = fileio::TCutCommitReport{};
   // Every save of these files writes its temporaries holding the lock, and
-  // ends before it lets the lock go: what is left now belongs to no save.
-  for (const std::string& file : StoreTemporaries(itemsFolder_))
-    if (fileio::DeleteFileAt(file)) DebugOut().Write("TKeyWordManager: removed a leftover ").Write(file).WriteLn();
+  // ends before it lets the lock go: what is left now belongs to no save,
+  // unless a journal kept aside names it.
+  if (!JournalKeptAside(itemsFolder_))
+    for (const std::string& file : StoreTemporaries(itemsFolder_))
+      if (fileio::DeleteFileAt(file)) DebugOut().Write("TKeyWordManager: removed a leftover ").Write(file).WriteLn();
   if (cut != fileio::TCutCommit::None) lookAgain_ = true;  // the files changed under what was read
   return true;
+}
+
+std::string TKeyWordManager::ReadPathOf(const std::string& fileName) const {
+  if (cutWaits_.State != fileio::TCutCommit::Left) return fileName;
+  for (const std::string& gone : cutWaits_.Gone)
+    if (sjis::EqualsIgnoreCase(gone, fileName)) return std::string();
+  for (const auto& [path, from] : cutWaits_.ReadFrom)
+    if (sjis::EqualsIgnoreCase(path, fileName)) return from;
+  return fileName;
 }
 
 void TKeyWordManager::OpenFolder() {
@@ -615,7 +657,12 @@ bool TKeyWordManager::Refresh() {
   folderWasGone_ = lookAgain_ = false;
   // A journal: another program is putting a save in place, or was cut off
   // while it did. Its files are read once it is ended, whole.
-  if (fileio::FileExists(JournalFile())) {
+  if (fileio::FileExists(JournalFile()) || cutWaits_.State == fileio::TCutCommit::Left) {
+    // One that could not be ended rests a few seconds: never a try at every key.
+    if (cutWaits_.State == fileio::TCutCommit::Left && std::chrono::steady_clock::now() < cutRetry_) {
+      lookAgain_ = true;
+      return false;
+    }
     fileio::TFolderLock lock(DataFolder(), 0);
     if (!lock.Held() || !EndCutSave()) {
       lookAgain_ = true;
@@ -691,7 +738,9 @@ void TKeyWordManager::LoadIDList() {
   OpenFolder();
   idListBase_ = FileBase{};
   idListBase_.Stamp = fileio::FileStampOf(fileName);
-  if (fileio::ReadWholeFile(fileName, idListBase_.Raw)) kwfile::ParseIdListText(idListBase_.Raw, lastId_, idList_);
+  const std::string readFrom = ReadPathOf(fileName);
+  if (!readFrom.empty() && fileio::ReadWholeFile(readFrom, idListBase_.Raw))
+    kwfile::ParseIdListText(idListBase_.Raw, lastId_, idList_);
   idListBuilt_ = kwfile::BuildIdListText(lastId_, idList_);
   idListLoaded_ = true;
 }

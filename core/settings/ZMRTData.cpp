@@ -1,5 +1,7 @@
 #include "core/settings/ZMRTData.h"
 
+#include "core/settings/SettingsCommit.h"
+
 #include <climits>
 #include <sstream>
 
@@ -134,6 +136,8 @@ std::string TZMRTData::InDataFolder(const char* name) const {
 void TZMRTData::SetDataDir(std::string_view folder) { DataFolder = sjis::ExcludeTrailingPathDelimiter(folder); }
 
 void TZMRTData::Load() {
+  // A settings save cut off is ended before its files are read.
+  if (!DataFolder.empty()) settings_commit::EndCutSave(DataFolder, LockTimeoutMs);
   commandHotKeys_.reset();
   keyWordHotKeys_.reset();
   LoadHistory();
@@ -171,7 +175,8 @@ void TZMRTData::LoadSettingsFile() {
   WriteFields(own);
   const std::string mine = own.Lines.GetText(), loaded = settingsAsRead_;
   settingsRead_.clear();
-  fileio::RemoveStaleTemporaries(SettingsFile());
+  // A settings save that waits still needs its temporaries.
+  if (!fileio::FileExists(settings_commit::JournalFile(DataFolder))) fileio::RemoveStaleTemporaries(SettingsFile());
   // A missing file leaves the earlier lines.
   if (fileio::ReadWholeFile(SettingsFile(), settingsRead_)) Settings.Lines.SetText(settingsRead_);
   ReadSettings();
@@ -216,6 +221,27 @@ bool TZMRTData::Save() {
   return SaveSettingsFile() && saved;
 }
 
+bool TZMRTData::SaveAllButSettingsFile(std::string& settingsText, bool& write, std::string& onDisk) {
+  if (!settings_commit::EndCutSave(DataFolder, LockTimeoutMs)) return false;
+  bool saved = true;
+  if (fileio::DirectoryExists(DataFolder)) saved = SaveHistory();
+  else fileio::ForceDirectories(DataFolder);
+  saved = SaveHotKeyList() && saved;
+  WriteFields(Settings);
+  const std::string mine = Settings.Lines.GetText();
+  std::string written;
+  write = sharedsave::PlanChanges(SettingsFile(), settingsRead_, settingsAsRead_, mine, sharedsave::NameKey, written,
+                                  onDisk);
+  // The file gets the merged text; this object's own counts as read once it
+  // stands (SettingsFileSaved, as SaveSettingsFile does).
+  settingsText = written;
+  return saved;
+}
+
+void TZMRTData::SettingsFileSaved() {
+  settingsAsRead_ = settingsRead_ = Settings.Lines.GetText();
+}
+
 bool TZMRTData::SaveHistory() {
   const std::string mine = History.GetText();
   if (mine == historyAsRead_) return true;
@@ -242,6 +268,8 @@ void TZMRTData::WriteFields(TStringIni& store) {
 }
 
 bool TZMRTData::SaveSettingsFile() {
+  // Never onto a settings save that is not ended: going back would undo this one.
+  if (!settings_commit::EndCutSave(DataFolder, LockTimeoutMs)) return false;
   // This object's own copy stays its own: what the other program wrote is
   // kept in the file, not taken over into fields it may not have read.
   const std::string mine = Settings.Lines.GetText();

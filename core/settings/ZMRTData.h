@@ -45,6 +45,13 @@ class TZMRTData {
   // replaced. What was not written stays this object's change, and the next
   // save writes it.
   bool Save();
+  // Save for a caller that holds the data folder's lock and writes
+  // quorvane.ini itself, in one commit with other files: History.txt and
+  // ShortCut.txt are saved, and the text quorvane.ini is to get is planned
+  // (write: it differs from the file; onDisk: what the file holds now).
+  // SettingsFileSaved takes the text once the commit stands.
+  bool SaveAllButSettingsFile(std::string& settingsText, bool& write, std::string& onDisk);
+  void SettingsFileSaved();
   // False when ShortCut.txt could not be written (the old file stays whole).
   bool SaveHotKeyList();
   // How long a save waits for another program's hold on the data folder.

@@ -18,6 +18,7 @@ struct TRegistry {
   TSubscription next = 1;
   void* applicationWindow = nullptr;
   std::function<void()> pump;
+  std::vector<std::string> told;
 };
 
 // Never destroyed: objects that unsubscribe in their destructors may be freed
@@ -64,5 +65,12 @@ bool ProcessMessages() {
   pump();
   return true;
 }
+
+void TellUser(std::string text) {
+  auto& told = Registry().told;
+  if (std::find(told.begin(), told.end(), text) == told.end()) told.push_back(std::move(text));
+}
+
+std::vector<std::string> TakeToldUser() { return std::exchange(Registry().told, {}); }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace app {
 
@@ -30,5 +32,12 @@ void* ApplicationWindow();
 // alive. False, having done nothing, while no loop is registered.
 void SetMessagePump(std::function<void()> pump);
 bool ProcessMessages();
+
+// What a core unit has to tell the user (a cut save that waits, a file that
+// was not trusted): queued, and shown in a box by the GUI layer when the
+// program is next idle, so that no box opens inside a read or a key. The same
+// text queued twice before it is shown is shown once.
+void TellUser(std::string text);
+std::vector<std::string> TakeToldUser();
 
 }  // namespace app

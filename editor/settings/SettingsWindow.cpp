@@ -10,7 +10,9 @@
 #include "core/files/FileIO.h"
 #include "core/files/File_Paths.h"
 #include "core/system/OSUtils.h"
+#include "core/files/FileCommit.h"
 #include "core/files/SharedFileSave.h"
+#include "core/settings/SettingsCommit.h"
 #include "core/text/Sjis.h"
 #include "ui/controls/ThemedTabSheet.h"
 #include "ui/controls/ThemedRadioGroup.h"
@@ -1066,33 +1068,48 @@ std::vector<std::string> TRZSettingMain::NodeCaptions() {
 }
 
 bool TRZSettingMain::SaveStores() {
-  // One hold of the data folder for the three: each writes only what changed
+  // One hold of the data folder for every file: each gets only what changed
   // here, onto what the launcher and the manager saved meanwhile (History.txt
   // only when the history changed here).
   fileio::TFolderLock hold(dataFolder_, settings_->LockTimeoutMs);
-  if (!hold.Held()) return false;
-  bool saved = settings_->Save();
-  saved = SaveRunOptions() && saved;
-  return SaveDialogOptions() && saved;
+  if (!hold.Held() || !settings_commit::EndCutSave(dataFolder_, settings_->LockTimeoutMs)) return false;
+  std::string settingsText, settingsNow;
+  bool settingsWrite = false;
+  const bool saved = settings_->SaveAllButSettingsFile(settingsText, settingsWrite, settingsNow);
+  // quorvane.ini, RunCommand.ini and Dialogs.ini as one save: a kill between
+  // two of them keeps all of this OK or none of it.
+  const std::string journal = settings_commit::JournalFile(dataFolder_);
+  const std::string folder = sjis::ExtractFilePath(journal);
+  std::string runText, runNow, dialogsText, dialogsNow;
+  const bool runWrite = sharedsave::PlanChanges(folder + kRunOptionsFileName, runOptionsAsRead_, runOptionsAsRead_,
+                                                runOptions_->Lines.GetText(), sharedsave::NameKey, runText, runNow);
+  const bool dialogsWrite = sharedsave::PlanChanges(folder + "Dialogs.ini", dialogsAsRead_, dialogsAsRead_,
+                                                    dialogs_->Lines.GetText(), sharedsave::NameKey, dialogsText,
+                                                    dialogsNow);
+  std::vector<fileio::TCommitFile> files;
+  auto add = [&](bool write, const std::string& path, const std::string& text, const std::string& now) {
+    if (write) files.push_back(fileio::TCommitFile{path, &text, fileio::FileExists(path) ? &now : nullptr, {}});
+  };
+  add(settingsWrite, folder + "quorvane.ini", settingsText, settingsNow);
+  add(runWrite, folder + kRunOptionsFileName, runText, runNow);
+  add(dialogsWrite, folder + "Dialogs.ini", dialogsText, dialogsNow);
+  if (!fileio::CommitFiles(journal, files).empty()) return false;
+  settings_->SettingsFileSaved();
+  runOptions_->Lines.SetText(runText);
+  runOptionsAsRead_ = runText;
+  dialogs_->Lines.SetText(dialogsText);
+  dialogsAsRead_ = dialogsText;
+  return saved;
 }
 
 bool TRZSettingMain::SaveDialogOptions() {
+  if (!settings_commit::EndCutSave(dataFolder_, settings_->LockTimeoutMs)) return false;
   std::string written;
   if (!sharedsave::SaveChanges(dataFolder_ + "\\Dialogs.ini", dialogsAsRead_, dialogs_->Lines.GetText(),
                                sharedsave::NameKey, written))
     return false;
   dialogs_->Lines.SetText(written);
   dialogsAsRead_ = written;
-  return true;
-}
-
-bool TRZSettingMain::SaveRunOptions() {
-  std::string written;
-  if (!sharedsave::SaveChanges(dataFolder_ + "\\" + kRunOptionsFileName, runOptionsAsRead_,
-                               runOptions_->Lines.GetText(), sharedsave::NameKey, written))
-    return false;
-  runOptions_->Lines.SetText(written);
-  runOptionsAsRead_ = written;
   return true;
 }
 

@@ -225,10 +225,9 @@ class TRZSettingMain : public TDropFormLite {
   void FormCreate();
   void CopyFirstRunData();
   void FormClose(ui::TCloseAction& action);
-  // Write what changed in the dialog and run options onto Dialogs.ini and
-  // RunCommand.ini as they are now; false when it could not be written.
+  // Writes what changed in the dialog options onto Dialogs.ini as it is now;
+  // false when it could not be written.
   bool SaveDialogOptions();
-  bool SaveRunOptions();
   // Apply's saves of the settings, run and dialog options; false when not
   // all of them could be written.
   bool SaveStores();

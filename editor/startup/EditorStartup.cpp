@@ -235,5 +235,7 @@ int RunEditorStartup(const TStringList& params, const TEditorModeHooks& hooks) {
   }
   if (!EditorState().DialogsDetached)
     SaveOrAskAgain(nullptr, EditorState().UserDir, [] { return EditorState().SaveDialogs(); });
+  // A request run without a window still tells what it found (a journal not carried out).
+  app.ShowToldUser();
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "ui/base/HotKeyHost.h"
 #include "ui/base/PageKeys.h"
 #include "ui/base/TabOrder.h"
+#include "ui/dialogs/MessageBox.h"
 
 namespace ui {
 
@@ -154,7 +155,17 @@ bool TApplication::IsDialogKey(MSG& msg) {
 void TApplication::Idle() {
   bool done = true;
   OnIdle(done);
+  // What core units queued for the user, each in a box of its own.
+  ShowToldUser();
   if (done && !terminated_) WaitMessage();
+}
+
+void TApplication::ShowToldUser() {
+  // Owned by the window in use, which has the keys again once it is answered.
+  for (const std::string& text : app::TakeToldUser()) {
+    HWND owner = GetActiveWindow();
+    ShowMessageBox(owner ? owner : appWindow_.Handle(), text, title_, MB_OK | MB_ICONWARNING);
+  }
 }
 
 void TApplication::ActivateApp(bool active) {

@@ -64,6 +64,9 @@ class TApplication {
   bool Terminated() const { return terminated_; }
   // Handles every message waiting, then returns (no idle, no waiting).
   void ProcessMessages();
+  // Shows in boxes what core units queued for the user (app::TellUser); the
+  // loop does it when idle, a program that ends without a loop before it ends.
+  void ShowToldUser();
   // Handles one message; false when none was waiting.
   bool HandleMessage();
   // One turn of the loop: a message, or idle and waiting when there is none.

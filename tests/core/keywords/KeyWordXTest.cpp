@@ -635,6 +635,46 @@ TEST_F(KeyWordStore, FailedSaveNeverDropsARenamedGroup) {
   EXPECT_EQ(Get("%.vane"), "h\tType=5\r\n");
 }
 
+// A group file that is to go while a reader holds it past the save's wait:
+// the save stands, and until the file is gone no program takes it for the
+// group, also not when a later rename takes its name again. Before, the
+// deletion only failed in the log, the next program loaded the file with its
+// old content beside the renamed group, and a rename back lost keywords.
+TEST_F(KeyWordStore, AGroupFileAReaderKeepsFromGoingIsNeverReadAsTheGroup) {
+  PutTree();
+  Find("a/x")->SetName("x2");
+  m.NewKeyWord("later", "a/x2", kTypeCommand);
+  HANDLE reader = CreateFileA((items + "\\%a%x.vane").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  m.Save();
+  EXPECT_TRUE(Has("%a%x2.vane"));
+  ASSERT_TRUE(Has("%a%x.vane")) << "the reader let go";
+
+  // Another program, while the file is still held.
+  TKeyWordManager other(items, td / "Main");
+  EXPECT_FALSE(other.Exists("a/x"));
+  EXPECT_TRUE(other.Exists("a/x2/later"));
+  V below = other.GetSubFolders("a").Items();
+  std::sort(below.begin(), below.end());
+  EXPECT_EQ(below, V({"a/x2", "a/x2/y"}));
+  other.FindKeyWord("a/x2")->SetName("x");
+  try {
+    other.Save();
+    ADD_FAILURE() << "saved onto a save that was not ended";
+  } catch (const EKeyWordStoreError& e) {
+    EXPECT_NE(std::string(e.what()).find("%a%x.vane"), std::string::npos) << e.what();
+  }
+  CloseHandle(reader);
+  other.Save();
+  EXPECT_EQ(other.GetNames("a/x").Items(), V({"later", "y", "in_x"}));
+  EXPECT_EQ(TKeyWordManager(items, td / "Main").GetNames("a/x").Items(), V({"later", "y", "in_x"}));
+  EXPECT_EQ(Get("%a%x%y.vane"), "in_y\tType=0\r\n");
+  EXPECT_FALSE(Has("%a%x2.vane"));
+  EXPECT_FALSE(Has("%a%x2%y.vane"));
+  EXPECT_FALSE(Has("Save.~journal"));
+}
+
 TEST_F(KeyWordStore, RenameByCaseOnlyKeepsTheGroupFile) {
   Put("%.vane", "g\tType=5\r\n");
   Put("%g.vane", "item\tType=0\r\n");

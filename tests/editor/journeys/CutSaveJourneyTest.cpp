@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "core/keywords/KeyWordX.h"
+#include "core/settings/SettingsCommit.h"
+#include "core/settings/ZMRTData.h"
 
 namespace {
 
@@ -63,6 +65,67 @@ TEST_F(EditorDataSafety, AnEditorKilledBetweenTheFilesOfASaveLosesNoKeyword) {
   TRemoteTree again(Tree(manager));
   EXPECT_TRUE((again.Find("電卓") != nullptr) != (again.Find("道具/電卓") != nullptr));
   Close(manager, editor);
+}
+
+// A dialog-less request start on a data folder where a co-user planted a
+// journal naming a file elsewhere: the file stands, the journal is kept
+// aside, the request still saves its keyword, and a box says what was found.
+// Before, the request deleted the file without a word.
+TEST_F(EditorDataSafety, ADialoglessRequestOnAPlantedJournalTouchesNoFileAndSaysSo) {
+  const std::string victim = dir / "victim.txt", journal = user + "\\Items\\Save.~journal";
+  WriteTextFile(victim, "mine");
+  const std::string body = "quorvane save journal 1 forward\r\nD\t" + victim + "\r\n";
+  WriteTextFile(journal, body + "end\t" + fileio::HexFingerprint(body) + "\r\n");
+  HANDLE editor = StartEditor("Action=New Keyword=新規 Command=hello ShowDialog=0");
+  ASSERT_TRUE(editor);
+  HWND box = FrontWindow(editor, "", "#32770");
+  ASSERT_TRUE(box) << Describe(GetForegroundWindow());
+  const std::string told = DialogText(box);
+  EXPECT_TRUE(Has(told, "実行しませんでした") && Has(told, "Save.~journal.kept1")) << told;
+  Keys(box, {VK_RETURN});
+  EXPECT_TRUE(Ended(editor));
+  EXPECT_EQ(Read(victim), "mine");
+  EXPECT_FALSE(fileio::FileExists(journal));
+  EXPECT_TRUE(fileio::FileExists(journal + ".kept1"));
+  EXPECT_TRUE(Has(Read(Items()), "新規\tType=0\tCommand=hello")) << Read(Items());
+}
+
+// The settings window's OK changes quorvane.ini and RunCommand.ini, and the
+// editor is killed between the two files (a reader keeps the second one's
+// replace waiting): the next program to read the settings finds all of that
+// OK. Before, the three files were three saves, and a kill kept half of one.
+TEST_F(EditorDataSafety, AKillBetweenTheFilesOfTheSettingsOKKeepsAllOfIt) {
+  const std::string runIni = user + "\\RunCommand.ini", ini = user + "\\quorvane.ini";
+  WriteTextFile(runIni, "RunByParam=0\r\n");
+  HANDLE settings = nullptr;
+  HWND window = StartSettings("/setting /SelectedNode=実行", settings);
+  ASSERT_TRUE(window) << Describe(GetForegroundWindow());
+  HWND byParam = FindChild(window, "データファイルをパラメータの実行ファイルで開く(&P)");
+  HWND raise = FindChild(window, "実行したキーワードの順位を上げる(&U)");
+  ASSERT_TRUE(byParam && raise);
+  const LRESULT raised = SendMessageA(raise, BM_GETCHECK, 0, 0);
+  ASSERT_TRUE(ClickUntil(byParam, {8, 8}, [&] { return SendMessageA(byParam, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+  ASSERT_TRUE(ClickUntil(raise, {8, 8}, [&] { return SendMessageA(raise, BM_GETCHECK, 0, 0) != raised; }));
+  Settle(window);
+  const std::string iniBefore = Read(ini);
+
+  HANDLE reader = CreateFileA(runIni.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  ClickOn(FindChild(window, "OK"));
+  ASSERT_TRUE(WaitFor([&] { return Read(ini) != iniBefore; }, 10000)) << "quorvane.ini never replaced";
+  Sleep(200);
+  TerminateProcess(settings, 9);
+  ASSERT_TRUE(Ended(settings));
+  CloseHandle(reader);
+  EXPECT_EQ(Read(runIni), "RunByParam=0\r\n") << "the kill came after the second file";
+  EXPECT_TRUE(fileio::FileExists(settings_commit::JournalFile(user)));
+
+  // The next program that reads the settings: here a settings object of this process.
+  TZMRTData next(user);
+  next.Load();
+  EXPECT_TRUE(Has(Read(runIni), "RunByParam=1")) << Read(runIni);
+  EXPECT_EQ(next.UpPriority, raised != BST_CHECKED);
+  EXPECT_FALSE(fileio::FileExists(settings_commit::JournalFile(user)));
 }
 
 }  // namespace
