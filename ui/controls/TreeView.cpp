@@ -50,17 +50,25 @@ void TTreeNode::SetState(UINT state, UINT mask) {
 }
 
 std::string TTreeNode::Text() const {
+  int image = -1;
+  return Text(image);
+}
+
+std::string TTreeNode::Text(int& image) const {
+  image = -1;
   HWND tree = tree_->Handle();
   if (!tree || !item_) return std::string();
-  std::string text(kTextMax, '\0');
+  char text[kTextMax];
   TVITEMA item = {};
-  item.mask = TVIF_TEXT;
+  item.mask = TVIF_TEXT | TVIF_IMAGE;
   item.hItem = item_;
-  item.pszText = text.data();
+  item.pszText = text;
   item.cchTextMax = kTextMax;
   if (!SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return std::string();
-  text.resize(strnlen(text.c_str(), kTextMax));
-  return text;
+  image = FromItemImage(item.iImage);
+  // The control may hand its own buffer instead of filling ours.
+  const char* at = item.pszText ? item.pszText : text;
+  return std::string(at, strnlen(at, kTextMax));
 }
 
 void TTreeNode::SetText(std::string_view text) {
@@ -389,7 +397,15 @@ void TTreeView::Delete(TTreeNode* node) {
 void TTreeView::Clear() {
   CancelDrag();
   dropTarget_ = nullptr;
-  if (Handle()) SendMessageA(Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  if (Handle()) {
+    BeginUpdate();
+    ++quiet_;
+    auto done = core::ScopeExit([this] {
+      --quiet_;
+      EndUpdate();
+    });
+    SendMessageA(Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  }
   // Nodes the parent did not report gone go now, each told as a deletion.
   for (TTreeNode* node : nodes_.All()) Forget(node);
 }

@@ -49,6 +49,8 @@ class TTreeNode {
   std::string Text() const;
   void SetText(std::string_view text);
   int ImageIndex() const;  // -1: none
+  // The text and the image in one look at the item (-1: none).
+  std::string Text(int& image) const;
   void SetImageIndex(int index);
   int SelectedIndex() const;  // the image while selected
   void SetSelectedIndex(int index);
@@ -205,6 +207,8 @@ class TTreeView : public TControl {
   TTreeNode* InsertAfter(TTreeNode* after, std::string_view text);
   TTreeNode* Add(TTreeNode* sibling, std::string_view text);  // the last sibling
   void Delete(TTreeNode* node);
+  // Every node in one step, with the drawing held: each node is told as a
+  // deletion, and no selection change is reported on the way.
   void Clear();
   // Between the two (nested), nodes come and go without the control laying
   // out and drawing itself after each: Wine's tree otherwise walks all its
