@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s %s: the tree holds %ld nodes, the files %ld keywords\n", label.c_str(), what, nodes, files);
   };
 
-  std::vector<double> runAnswering, runSilence, requestAnswering, requestSilence;
+  std::vector<double> runAnswering, runSilence, runLate, requestAnswering, requestSilence;
   for (int r = 0; r < rounds; ++r) {
     // The launcher called up as other programs call it, the keyword typed, Enter.
     char request[] = "/Activate\0";
@@ -228,7 +228,16 @@ int main(int argc, char** argv) {
     const unsigned long long before = StampOf(root);
     const double t0 = NowMs();
     SendKey(VK_RETURN);
-    const TFollow f = Follow(manager, t0, [&] { return StampOf(root) != before && !IsWindowVisible(launcher); });
+    TFollow f = Follow(manager, t0, [&] { return StampOf(root) != before && !IsWindowVisible(launcher); });
+    // The save told once more, as a saving program tells the open windows:
+    // a manager that had not taken it yet does it now, and it counts.
+    const double told = NowMs();
+    char reload[] = "/ReLoad\0";
+    COPYDATASTRUCT notice = {1, sizeof(reload), reload};
+    SendMessageTimeoutA(manager, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&notice), SMTO_NORMAL, 600000, &answer);
+    const double late = NowMs() - told;
+    runLate.push_back(late);
+    if (late > 50) f.Answering += late;
     if (trace) std::fprintf(stderr, "run: %.0f ms, launcher visible %d\n", f.Answering, IsWindowVisible(launcher));
     if (!f.Done) std::fprintf(stderr, "%s run %d: the launcher's save was not seen\n", label.c_str(), r + 1);
     runAnswering.push_back(f.Answering);
@@ -264,9 +273,10 @@ int main(int argc, char** argv) {
     requestSilence.push_back(f.LongestSilence);
     checkTree("after a request");
   }
-  std::printf("%-14s %7ld nodes: launcher run answering again %6.0f ms median, %6.0f ms worst (longest silence %6.0f ms)\n",
+  std::printf("%-14s %7ld nodes: launcher run answering again %6.0f ms median, %6.0f ms worst (longest silence %6.0f ms,"
+              " the save told again %4.0f ms)\n",
               label.c_str(), nodesNow(), Quantile(runAnswering, 0.5), Quantile(runAnswering, 1.0),
-              Quantile(runSilence, 1.0));
+              Quantile(runSilence, 1.0), Quantile(runLate, 1.0));
   std::printf("%-14s %7s        request on disk and answering %6.0f ms median, %6.0f ms worst (longest silence %6.0f ms)\n",
               label.c_str(), "", Quantile(requestAnswering, 0.5), Quantile(requestAnswering, 1.0),
               Quantile(requestSilence, 1.0));
