@@ -99,12 +99,23 @@ class ManagerFollowsFolder : public SharedKeywordFiles {
   }
   static constexpr char kQuestion[] = "保存されていない変更があります。保存せずに閉じてもよいですか?";
 
-  // count more keywords at the root, after the store's own: a store whose
-  // tree took seconds to rebuild node by node.
-  void AddKeywords(int count) {
-    std::string text = Read(Items());
-    for (int i = 0; i < count; ++i) text += "kw" + std::to_string(i) + "\tType=0\tCommand=notepad.exe\r\n";
-    WriteTextFile(Items(), text);
+  // count more keywords after the store's own: a store whose tree took
+  // seconds to rebuild node by node. With groups, as real stores hold them:
+  // a little more than half at the root, the rest in four groups g0 to g3.
+  void AddKeywords(int count, bool groups = false) {
+    std::string root = Read(Items());
+    std::string members[4];
+    for (int i = 0; i < count; ++i) {
+      const std::string line = "kw" + std::to_string(i) + "\tType=0\tCommand=notepad.exe\r\n";
+      if (groups && i % 7 >= 4) members[i % 7 - 4 + (i % 2)] += line;
+      else root += line;
+    }
+    if (groups)
+      for (int g = 0; g < 4; ++g) {
+        root += "g" + std::to_string(g) + "\tType=5\r\n";
+        WriteTextFile(user + "\\Items\\%g" + std::to_string(g) + ".vane", members[g]);
+      }
+    WriteTextFile(Items(), root);
   }
   // The manager started on the store, and the milliseconds from its start to
   // a tree that takes input: the bound of what taking another save may cost.
@@ -361,15 +372,19 @@ TEST_F(ManagerFollowsFolder, ALauncherRunLeavesTheManagerAnsweringWithItsPlaceKe
   Close(manager, editor);
 }
 
-// A dialog-less request into the open manager on a store of 30,000
+// A dialog-less request into the open manager on a store of 100,000
 // keywords is in the file, and the tree shows the file, while the manager
-// stays silent for less than its own start took.
+// stays silent for less than its own start took. Before, it was silent for
+// about 9 s.
 TEST_F(ManagerFollowsFolder, ARequestIntoTheManagerOnALargeStoreLeavesItAnswering) {
-  AddKeywords(30000);
+  AddKeywords(100000, true);
   HANDLE editor = nullptr;
   ULONGLONG openMs = 0;
   HWND manager = OpenManager(editor, openMs);
   ASSERT_TRUE(manager) << Describe(GetForegroundWindow());
+  // A first request pays what any first one does (the shell's icons).
+  Request("Action=New Keyword=q5_0 Command=notepad.exe ShowDialog=0");
+  ASSERT_TRUE(WaitFor([&] { return HasLine(Read(Items()), "q5_0\t"); })) << "not stored";
   Request("Action=Select Keyword=メモ");
   Settle(manager);
 
@@ -380,8 +395,9 @@ TEST_F(ManagerFollowsFolder, ARequestIntoTheManagerOnALargeStoreLeavesItAnswerin
   const ULONGLONG silence = watch.Stop();
   EXPECT_LT(silence, openMs) << "silent " << silence << " ms; its start took " << openMs << " ms";
   // A node for each line of the files, the new keyword's among them.
-  EXPECT_EQ(SendMessageA(Tree(manager), TVM_GETCOUNT, 0, 0),
-            static_cast<LRESULT>(Names(Read(Items())).size() + Names(Read(Group())).size()));
+  size_t lines = Names(Read(Items())).size() + Names(Read(Group())).size();
+  for (int g = 0; g < 4; ++g) lines += Names(Read(user + "\\Items\\%g" + std::to_string(g) + ".vane")).size();
+  EXPECT_EQ(SendMessageA(Tree(manager), TVM_GETCOUNT, 0, 0), static_cast<LRESULT>(lines));
   TRemoteTree tree(Tree(manager));
   EXPECT_TRUE(tree.Find("q5_1"));
   Close(manager, editor);
