@@ -254,6 +254,12 @@ class TKeyWordManager {
   // removal stands over any change); taking them forgets them.
   std::vector<std::string> TakeLostEdits();
   bool LostEditsPending() const { return !lostEdits_.empty(); }
+  // With it set, Refresh and Save note each group whose items another
+  // program's save changed as they take that save in (its path in this
+  // store, a group whose file went included), so that a view of the store
+  // can follow group by group; taking them forgets them.
+  bool NoteChangedGroups = false;
+  std::vector<std::string> TakeChangedGroups();
   void LoadIDList();
   bool IdListLoaded() const { return idListLoaded_; }
   const TStringList& IdList() const { return idList_; }
@@ -403,6 +409,7 @@ class TKeyWordManager {
   void Retire(std::unique_ptr<TStringIni> data);
   // Notes the entry of the group when this store changed it (or made it).
   void NoteLostEdit(const std::string& groupPath, const TKeyWordEntry& e);
+  void NoteChangedGroup(const std::string& groupPath);
   void RetireGroup(CachedGroup& group);
   // Drops the bases nothing refers to any more.
   void PruneBases();
@@ -470,6 +477,7 @@ class TKeyWordManager {
   bool folderSeen_ = false, folderWasGone_ = false;
   std::string cycle_;
   std::vector<std::string> lostEdits_;
+  std::vector<std::string> changedGroups_;
   // How deep icons are being taken from groups' index-0 items right now.
   int iconDepth_ = 0;
 };

@@ -205,6 +205,8 @@ struct TKeyWordManager::GroupPlan {
   std::shared_ptr<kwfile::TGroupText> Text;
   std::vector<unsigned long long> LineHashes;
   bool Write = false;
+  // The file is no longer as this store read it: another program saved it.
+  bool Theirs = false;
 };
 
 struct TKeyWordManager::IdListPlan {
@@ -239,6 +241,12 @@ void TKeyWordManager::NoteLostEdit(const std::string& groupPath, const TKeyWordE
 }
 
 std::vector<std::string> TKeyWordManager::TakeLostEdits() { return std::exchange(lostEdits_, {}); }
+
+void TKeyWordManager::NoteChangedGroup(const std::string& groupPath) {
+  if (NoteChangedGroups) changedGroups_.push_back(groupPath);
+}
+
+std::vector<std::string> TKeyWordManager::TakeChangedGroups() { return std::exchange(changedGroups_, {}); }
 
 void TKeyWordManager::RetireGroup(CachedGroup& group) {
   for (TKeyWordEntry& e : group.List->Items) Retire(std::move(e.Data));
@@ -463,6 +471,7 @@ void TKeyWordManager::Save() {
       now = files.Now(g.Path);
     }
     plan.State = GroupPlan::Merged;
+    plan.Theirs = g.Origin ? !files.NowIsBase(*g.Origin) : now != nullptr;
     plan.Items = kwmerge::MergeGroup(*g.List, g.Origin, now ? *now : none, files, &data, std::move(spareItems_));
     std::vector<std::pair<size_t, size_t>> lines, names;
     std::string text = kwmerge::BuildText(plan.Items, *g.List, &plan.LineHashes, &lines, spare.Take(), &names);
@@ -525,6 +534,7 @@ void TKeyWordManager::Save() {
     CachedGroup& g = cache_[plan.Cache];
     TakeItems(g, plan.Items, &plan.LineHashes);
     kwmerge::FollowText(*g.List, plan.Text);
+    if (plan.Theirs) NoteChangedGroup(g.Path);
     g.Origin = g.Path;
     GroupBase& base = bases_[PathKey(g.Path)];
     spare.Retired.push_back(std::move(base.Text));
@@ -532,6 +542,7 @@ void TKeyWordManager::Save() {
   }
   for (size_t c = plans.size(); c-- > 0;)
     if (plans[c].State == GroupPlan::Gone) {
+      NoteChangedGroup(cache_[c].Path);
       for (const TKeyWordEntry& e : cache_[c].List->Items) NoteLostEdit(cache_[c].Path, e);
       RetireGroup(cache_[c]);
       cache_.erase(cache_.begin() + static_cast<std::ptrdiff_t>(c));
@@ -709,6 +720,7 @@ bool TKeyWordManager::Refresh() {
   // The bases change only after every merge has read the old ones.
   bool changed = false;
   for (TTaken& t : taken) {
+    if (t.State != TTaken::Touched) NoteChangedGroup(cache_[t.Cache].Path);
     if (t.State == TTaken::Merged) {
       TakeItems(cache_[t.Cache], t.Items, nullptr);
       kwmerge::FollowText(*cache_[t.Cache].List, t.Base.Text);

@@ -101,6 +101,8 @@ int TRZEditorMain::ImageOfType(int type) {
 void TRZEditorMain::FormCreate() {
   TEditorState& state = EditorState();
   if (!manager_) manager_ = std::make_unique<TKeyWordManager>(state.ItemsDir, state.MainDir);
+  // The tree follows others' saves group by group.
+  manager_->NoteChangedGroups = true;
 
   ui::TTreeView& tree = TreeView1();
   tree.OnChange = [this](ui::TTreeNode* node) { TreeView1Change(node); };
@@ -426,23 +428,23 @@ void TRZEditorMain::HelpActionExecute() {
 }
 
 void TRZEditorMain::ApplyActionExecute() {
-  // What the others saved comes into the tree before the save merges onto it
-  // (a save of theirs after this look is merged all the same).
+  // What the others saved comes into the tree before the save merges onto it.
   TakeOthersSaves();
-  // The save lets messages through: requests wait for its end, and a change
-  // made meanwhile marks the window again.
-  saving_ = true;
-  auto done = core::ScopeExit([this] { saving_ = false; });
-  modified_ = false;
-  // A save that failed wrote nothing: the change stays, for Apply or OK again.
-  if (!SaveAndNotify(*manager_)) {
-    modified_ = true;
-    return;
+  {
+    // The save lets messages through: requests wait for its end, and a change
+    // made meanwhile marks the window again.
+    saving_ = true;
+    auto done = core::ScopeExit([this] { saving_ = false; });
+    modified_ = false;
+    // A save that failed wrote nothing: the change stays, for Apply or OK again.
+    if (!SaveAndNotify(*manager_)) {
+      modified_ = true;
+      return;
+    }
   }
-  // A removal saved since the look above took the keyword out of the store.
-  if (!manager_->LostEditsPending()) return;
-  if (!TreeView1().IsEditing()) RebuildChildren(nullptr);
-  TellLostEdits();
+  // A save of another program that landed while this one waited for the
+  // folder: merged into the groups this one wrote, and looked for in the others.
+  TakeOthersSaves();
 }
 
 void TRZEditorMain::OKActionExecute() {

@@ -98,11 +98,13 @@ void TRZEditorMain::RunRequest(const std::string& text) {
 }
 
 bool TRZEditorMain::TakeOthersSaves() {
-  // A label being typed holds a node the rebuild would take away.
-  if (saving_ || closing_ || TreeView1().IsEditing() || !manager_->Refresh()) return false;
-  RebuildChildren(nullptr);
+  // A label being typed holds a node the change could take away; what the
+  // store took in meanwhile waits in it for the next look.
+  if (saving_ || closing_ || TreeView1().IsEditing()) return false;
+  const bool changed = manager_->Refresh();
+  FollowChangedGroups();
   TellLostEdits();
-  return true;
+  return changed;
 }
 
 void TRZEditorMain::TellLostEdits() {
@@ -127,6 +129,8 @@ void TRZEditorMain::RunHandedRequest(const std::string& text) {
   // A request that asks not to be saved stays one of the window's changes.
   if (changes.empty() || request.ReadInteger("EnableSave", 1) != 1) return;
   SaveHandedChanges(changes, hadChanges);
+  // What another program saved while this save waited for the folder.
+  TakeOthersSaves();
   // As after a request run without the window: a visible launcher takes the focus back.
   SendIngMessage(false);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/keywords/KeyWordX.h"
+#include "core/system/ScopeGuard.h"
 #include "core/text/Sjis.h"
 #include "editor/manager/ManagerWindow.h"
 #include "editor/requests/NewItems.h"
@@ -293,9 +294,16 @@ void TRZEditorMain::RebuildChildren(ui::TTreeNode* node) {
     if (n->Expanded()) expanded.insert(GetNodeKeywordName(n));
   const bool wasExpanded = node && node->Expanded();
 
-  if (node) node->DeleteChildren();
-  else
-    while (ui::TTreeNode* n = tree.FirstNode()) n->Delete();
+  // One change with the drawing held: the tree is emptied in one step, and
+  // the selection does not walk from node to node as they go.
+  tree.BeginUpdate();
+  auto redraw = core::ScopeExit([&tree] { tree.EndUpdate(); });
+  if (node) {
+    if (inside(tree.Selected())) node->Select();
+    node->DeleteChildren();
+  } else {
+    tree.Clear();
+  }
   BuildSubTree(node, node ? GetNodeKeywordName(node) : std::string());
 
   for (const std::string& path : expanded)

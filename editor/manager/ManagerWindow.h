@@ -201,6 +201,12 @@ class TRZEditorMain : public TDropFormLite, private IRequestWindow {
   // window's unsaved changes on top, into the store and the tree; false when
   // nothing changed or the window cannot take it now.
   bool TakeOthersSaves();
+  // Brings the nodes of each group whose items another program's save
+  // changed (as the store took it in) to the store's items (ManagerFollow.cpp).
+  void FollowChangedGroups();
+  // The children of parent (the root for none) made the group's items: nodes
+  // that stay keep their state, the others come, move or go.
+  void FollowGroup(ui::TTreeNode* parent, const std::string& path);
   // Tells the user which of the window's changes another program's removal
   // of their keyword (or its group) undid.
   void TellLostEdits();

@@ -145,7 +145,8 @@ NodeOf<Tree>* FindNodeByKeyword(std::string_view path, Tree& tree) {
 // The node of a keyword path anywhere in the tree: each part is the first
 // node in tree order with that text under the node of the parts before it.
 // With create a missing part becomes a new last child there (a root node at
-// the top), also in an empty tree. No parts give nothing.
+// the top), also in an empty tree. No parts give nothing. Only the children
+// on the way are looked at: a large tree costs no more than its largest group.
 template <NodeTree Tree>
 NodeOf<Tree>* FindTreeNode(std::string_view path, Tree& tree, bool create) {
   using Node = NodeOf<Tree>;
@@ -153,12 +154,7 @@ NodeOf<Tree>* FindTreeNode(std::string_view path, Tree& tree, bool create) {
   if (parts.empty()) return nullptr;
   Node* result = nullptr;
   for (const std::string& part : parts) {
-    Node* found = nullptr;
-    for (Node* n = tree.FirstNode(); n; n = n->GetNext())
-      if (n->Parent() == result && sjis::EqualsIgnoreCase(n->Text(), part)) {
-        found = n;
-        break;
-      }
+    Node* found = treepath::FindSibling(result ? result->FirstChild() : tree.FirstNode(), part);
     if (!found) {
       if (!create) return nullptr;
       found = tree.AddChild(result, part);

@@ -26,6 +26,12 @@ int FromItemImage(int index) { return index < 0 ? -1 : index; }
 // ---- TTreeNode
 
 TTreeNode* TTreeNode::Relative(UINT relation) const {
+  switch (relation) {
+    case TVGN_PARENT: return parent_;
+    case TVGN_CHILD: return first_;
+    case TVGN_NEXT: return next_;
+    case TVGN_PREVIOUS: return prev_;
+  }
   HWND tree = tree_->Handle();
   if (!tree || !item_) return nullptr;
   auto next = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item_)));
@@ -50,17 +56,13 @@ void TTreeNode::SetState(UINT state, UINT mask) {
 }
 
 std::string TTreeNode::Text() const {
-  HWND tree = tree_->Handle();
-  if (!tree || !item_) return std::string();
-  std::string text(kTextMax, '\0');
-  TVITEMA item = {};
-  item.mask = TVIF_TEXT;
-  item.hItem = item_;
-  item.pszText = text.data();
-  item.cchTextMax = kTextMax;
-  if (!SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return std::string();
-  text.resize(strnlen(text.c_str(), kTextMax));
-  return text;
+  int image = -1;
+  return Text(image);
+}
+
+std::string TTreeNode::Text(int& image) const {
+  image = image_;
+  return text_;
 }
 
 void TTreeNode::SetText(std::string_view text) {
@@ -71,21 +73,15 @@ void TTreeNode::SetText(std::string_view text) {
   item.mask = TVIF_TEXT;
   item.hItem = item_;
   item.pszText = s.data();
-  SendMessageA(tree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  if (SendMessageA(tree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item))) text_ = std::move(s);
 }
 
-int TTreeNode::ImageIndex() const {
-  HWND tree = tree_->Handle();
-  TVITEMA item = {};
-  item.mask = TVIF_IMAGE;
-  item.hItem = item_;
-  if (!tree || !item_ || !SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return -1;
-  return FromItemImage(item.iImage);
-}
+int TTreeNode::ImageIndex() const { return item_ ? image_ : -1; }
 
 void TTreeNode::SetImageIndex(int index) {
   HWND tree = tree_->Handle();
   if (!tree || !item_) return;
+  image_ = FromItemImage(ToItemImage(index));
   TVITEMA item = {};
   item.mask = TVIF_IMAGE;
   item.hItem = item_;
@@ -306,12 +302,56 @@ TTreeNode* TTreeView::NodeFromHandle(HTREEITEM item) const {
   return nodes_.Holds(node) ? node : nullptr;
 }
 
-TTreeNode* TTreeView::InsertItem(HTREEITEM parent, HTREEITEM after, std::string_view text, int image) {
+void TTreeView::Link(TTreeNode* node, TTreeNode* parent, TTreeNode* after, bool last) {
+  TTreeNode*& first = parent ? parent->first_ : first_;
+  TTreeNode*& end = parent ? parent->last_ : last_;
+  if (last) after = end;
+  node->parent_ = parent;
+  node->prev_ = after;
+  node->next_ = after ? after->next_ : first;
+  if (node->next_) node->next_->prev_ = node;
+  else end = node;
+  if (after) after->next_ = node;
+  else first = node;
+}
+
+void TTreeView::Unlink(TTreeNode* node) {
+  TTreeNode*& first = node->parent_ ? node->parent_->first_ : first_;
+  TTreeNode*& end = node->parent_ ? node->parent_->last_ : last_;
+  if (node->prev_) node->prev_->next_ = node->next_;
+  else if (first == node) first = node->next_;
+  if (node->next_) node->next_->prev_ = node->prev_;
+  else if (end == node) end = node->prev_;
+  node->parent_ = node->prev_ = node->next_ = nullptr;
+}
+
+void TTreeView::LoosenBranch(TTreeNode* node) {
+  std::vector<TTreeNode*> stack = {node};
+  while (!stack.empty()) {
+    TTreeNode* n = stack.back();
+    stack.pop_back();
+    for (TTreeNode* c = n->first_; c; c = c->next_) stack.push_back(c);
+    n->parent_ = n->first_ = n->last_ = n->prev_ = n->next_ = nullptr;
+  }
+}
+
+void TTreeView::Relink(TTreeNode* parent) {
+  std::vector<TTreeNode*> children;
+  auto item = reinterpret_cast<HTREEITEM>(SendMessageA(Handle(), TVM_GETNEXTITEM, parent ? TVGN_CHILD : TVGN_ROOT,
+                                                       reinterpret_cast<LPARAM>(parent ? parent->item_ : nullptr)));
+  for (; item; item = reinterpret_cast<HTREEITEM>(
+                   SendMessageA(Handle(), TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item))))
+    if (TTreeNode* n = NodeFromHandle(item)) children.push_back(n);
+  (parent ? parent->first_ : first_) = (parent ? parent->last_ : last_) = nullptr;
+  for (TTreeNode* n : children) Link(n, parent, nullptr, true);
+}
+
+TTreeNode* TTreeView::InsertItem(TTreeNode* parent, TTreeNode* after, bool last, std::string_view text, int image) {
   if (!Handle()) return nullptr;
   std::string s = sjis::MendCutEnd(text);
   TVINSERTSTRUCTA ins = {};
-  ins.hParent = parent;
-  ins.hInsertAfter = after;
+  ins.hParent = parent ? parent->item_ : TVI_ROOT;
+  ins.hInsertAfter = last ? TVI_LAST : after ? after->item_ : TVI_FIRST;
   ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
   ins.item.pszText = s.data();
   TTreeNode* raw = nodes_.Make(this);
@@ -322,15 +362,18 @@ TTreeNode* TTreeView::InsertItem(HTREEITEM parent, HTREEITEM after, std::string_
     nodes_.Remove(raw);
     return nullptr;
   }
+  raw->text_ = std::move(s);
+  raw->image_ = FromItemImage(ins.item.iImage);
+  Link(raw, parent, after, last);
   return raw;
 }
 
 TTreeNode* TTreeView::AddChild(TTreeNode* parent, std::string_view text) {
-  return InsertItem(parent ? parent->item_ : TVI_ROOT, TVI_LAST, text);
+  return InsertItem(parent, nullptr, true, text);
 }
 
 TTreeNode* TTreeView::AddChild(TTreeNode* parent, std::string_view text, int image) {
-  return InsertItem(parent ? parent->item_ : TVI_ROOT, TVI_LAST, text, image);
+  return InsertItem(parent, nullptr, true, text, image);
 }
 
 void TTreeView::BeginUpdate() {
@@ -344,20 +387,17 @@ void TTreeView::EndUpdate() {
 }
 
 TTreeNode* TTreeView::AddChildFirst(TTreeNode* parent, std::string_view text) {
-  return InsertItem(parent ? parent->item_ : TVI_ROOT, TVI_FIRST, text);
+  return InsertItem(parent, nullptr, false, text);
 }
 
 TTreeNode* TTreeView::Insert(TTreeNode* before, std::string_view text) {
   if (!before) return AddChild(nullptr, text);
-  TTreeNode* parent = before->Parent();
-  TTreeNode* prev = before->PrevSibling();
-  return InsertItem(parent ? parent->item_ : TVI_ROOT, prev ? prev->item_ : TVI_FIRST, text);
+  return InsertItem(before->Parent(), before->PrevSibling(), false, text);
 }
 
 TTreeNode* TTreeView::InsertAfter(TTreeNode* after, std::string_view text) {
   if (!after) return AddChild(nullptr, text);
-  TTreeNode* parent = after->Parent();
-  return InsertItem(parent ? parent->item_ : TVI_ROOT, after->item_, text);
+  return InsertItem(after->Parent(), after, false, text);
 }
 
 TTreeNode* TTreeView::Add(TTreeNode* sibling, std::string_view text) {
@@ -369,6 +409,9 @@ void TTreeView::Forget(TTreeNode* node) {
   if (OnDeletion) OnDeletion(node);
   if (node == dragNode_) CancelDrag();
   if (node == dropTarget_) dropTarget_ = nullptr;
+  // The control took the item away by itself: its children went before it.
+  Unlink(node);
+  for (TTreeNode* c = node->first_; c; c = c->next_) c->parent_ = nullptr;
   nodes_.Remove(node);
 }
 
@@ -382,6 +425,8 @@ void TTreeView::Delete(TTreeNode* node) {
     gone.push_back(n);
   }
   if (dragNode_ && (dragNode_ == node || dragNode_->HasAsParent(node))) CancelDrag();
+  Unlink(node);
+  LoosenBranch(node);
   SendMessageA(Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(node->item_));
   for (TTreeNode* n : gone) Forget(n);
 }
@@ -389,7 +434,21 @@ void TTreeView::Delete(TTreeNode* node) {
 void TTreeView::Clear() {
   CancelDrag();
   dropTarget_ = nullptr;
-  if (Handle()) SendMessageA(Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  if (Handle()) {
+    BeginUpdate();
+    ++quiet_;
+    auto done = core::ScopeExit([this] {
+      --quiet_;
+      EndUpdate();
+    });
+    for (TTreeNode* n = first_; n;) {
+      TTreeNode* next = n->next_;
+      LoosenBranch(n);
+      n = next;
+    }
+    first_ = last_ = nullptr;
+    SendMessageA(Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  }
   // Nodes the parent did not report gone go now, each told as a deletion.
   for (TTreeNode* node : nodes_.All()) Forget(node);
 }
@@ -433,27 +492,33 @@ HTREEITEM TTreeView::CopyItems(TTreeNode* node, HTREEITEM parent, HTREEITEM afte
 void TTreeView::MoveNode(TTreeNode* node, TTreeNode* target, TNodeAttachMode mode) {
   if (!Handle() || !node || !nodes_.Holds(node) || node == target) return;
   if (target && (!nodes_.Holds(target) || target->HasAsParent(node))) return;
-  HTREEITEM parent = TVI_ROOT, after = TVI_LAST;
-  auto parentOf = [](TTreeNode* n) { TTreeNode* p = n->Parent(); return p ? p->item_ : TVI_ROOT; };
+  // The new place as nodes: under toParent, after toAfter (first without
+  // one), or last with toLast.
+  TTreeNode* toParent = nullptr;
+  TTreeNode* toAfter = nullptr;
+  bool toLast = true;
   switch (mode) {
-    case TNodeAttachMode::AddChild: parent = target ? target->item_ : TVI_ROOT; after = TVI_LAST; break;
-    case TNodeAttachMode::AddChildFirst: parent = target ? target->item_ : TVI_ROOT; after = TVI_FIRST; break;
-    case TNodeAttachMode::Add: parent = target ? parentOf(target) : TVI_ROOT; after = TVI_LAST; break;
-    case TNodeAttachMode::AddFirst: parent = target ? parentOf(target) : TVI_ROOT; after = TVI_FIRST; break;
+    case TNodeAttachMode::AddChild: toParent = target; break;
+    case TNodeAttachMode::AddChildFirst: toParent = target; toLast = false; break;
+    case TNodeAttachMode::Add: toParent = target ? target->Parent() : nullptr; break;
+    case TNodeAttachMode::AddFirst: toParent = target ? target->Parent() : nullptr; toLast = false; break;
     case TNodeAttachMode::Insert: {
       if (!target) break;
-      parent = parentOf(target);
+      toParent = target->Parent();
+      toLast = false;
       TTreeNode* prev = target->PrevSibling();
-      after = prev ? (prev == node ? (node->PrevSibling() ? node->PrevSibling()->item_ : TVI_FIRST) : prev->item_)
-                   : TVI_FIRST;
+      toAfter = prev == node ? node->PrevSibling() : prev;
       break;
     }
     case TNodeAttachMode::InsertAfter:
       if (!target) break;
-      parent = parentOf(target);
-      after = target->item_;
+      toParent = target->Parent();
+      toLast = false;
+      toAfter = target;
       break;
   }
+  const HTREEITEM parent = toParent ? toParent->item_ : TVI_ROOT;
+  const HTREEITEM after = toLast ? TVI_LAST : toAfter ? toAfter->item_ : TVI_FIRST;
   ++quiet_;
   auto loud = core::ScopeExit([this] { --quiet_; });
   bool wasSelected = Selected() == node || (Selected() && Selected()->HasAsParent(node));
@@ -466,15 +531,14 @@ void TTreeView::MoveNode(TTreeNode* node, TTreeNode* target, TNodeAttachMode mod
   if (!CopyItems(node, parent, after, made)) return;
   // The nodes belong to the new items from now on, so the old ones go without them.
   for (auto& [n, item] : made) n->item_ = item;
+  Unlink(node);
+  Link(node, toParent, toAfter, toLast);
   SendMessageA(Handle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(oldItem));
   for (TTreeNode* n : expanded) n->Expand();
   if (wasSelected) SetSelected(selected);
 }
 
-TTreeNode* TTreeView::FirstNode() const {
-  if (!Handle()) return nullptr;
-  return NodeFromHandle(reinterpret_cast<HTREEITEM>(SendMessageA(Handle(), TVM_GETNEXTITEM, TVGN_ROOT, 0)));
-}
+TTreeNode* TTreeView::FirstNode() const { return Handle() ? first_ : nullptr; }
 
 int TTreeView::Count() const { return Handle() ? static_cast<int>(SendMessageA(Handle(), TVM_GETCOUNT, 0, 0)) : 0; }
 
@@ -527,6 +591,7 @@ void TTreeView::SortChildren(TTreeNode* parent, const std::function<int(TTreeNod
   };
   sort.lParam = reinterpret_cast<LPARAM>(&compare);
   SendMessageA(Handle(), TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort));
+  Relink(parent);
 }
 
 HWND TTreeView::EditHandle() const {

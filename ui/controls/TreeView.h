@@ -49,6 +49,8 @@ class TTreeNode {
   std::string Text() const;
   void SetText(std::string_view text);
   int ImageIndex() const;  // -1: none
+  // The text and the image in one look at the item (-1: none).
+  std::string Text(int& image) const;
   void SetImageIndex(int index);
   int SelectedIndex() const;  // the image while selected
   void SetSelectedIndex(int index);
@@ -131,6 +133,16 @@ class TTreeNode {
   TTreeView* tree_;
   HTREEITEM item_ = nullptr;
   std::unique_ptr<THolderBase> data_;
+  // The item's place, text and image as the wrapper made them: read without
+  // asking the control, which under Wine looks every item it is asked about
+  // up among all its items.
+  TTreeNode* parent_ = nullptr;
+  TTreeNode* first_ = nullptr;
+  TTreeNode* last_ = nullptr;
+  TTreeNode* prev_ = nullptr;
+  TTreeNode* next_ = nullptr;
+  std::string text_;
+  int image_ = -1;
 };
 
 struct TTreeViewParams : TControlParams {
@@ -205,6 +217,8 @@ class TTreeView : public TControl {
   TTreeNode* InsertAfter(TTreeNode* after, std::string_view text);
   TTreeNode* Add(TTreeNode* sibling, std::string_view text);  // the last sibling
   void Delete(TTreeNode* node);
+  // Every node in one step, with the drawing held: each node is told as a
+  // deletion, and no selection change is reported on the way.
   void Clear();
   // Between the two (nested), nodes come and go without the control laying
   // out and drawing itself after each: Wine's tree otherwise walks all its
@@ -255,7 +269,16 @@ class TTreeView : public TControl {
 
  private:
   friend class TTreeNode;
-  TTreeNode* InsertItem(HTREEITEM parent, HTREEITEM after, std::string_view text, int image = 0);
+  // A new item under parent (the root for none): after the sibling after,
+  // first without one, or last with last.
+  TTreeNode* InsertItem(TTreeNode* parent, TTreeNode* after, bool last, std::string_view text, int image = 0);
+  // The node put into, or taken out of, its siblings' chain.
+  void Link(TTreeNode* node, TTreeNode* parent, TTreeNode* after, bool last);
+  void Unlink(TTreeNode* node);
+  // A branch that goes: its nodes let go of their places first.
+  static void LoosenBranch(TTreeNode* node);
+  // The chain of parent's children read again from the control (after a sort).
+  void Relink(TTreeNode* parent);
   HTREEITEM CopyItems(TTreeNode* node, HTREEITEM parent, HTREEITEM after, std::map<TTreeNode*, HTREEITEM>& made);
   void Forget(TTreeNode* node);
   bool CustomDraw(NMTVCUSTOMDRAW& cd, LRESULT& result);
@@ -302,6 +325,8 @@ class TTreeView : public TControl {
   int updating_ = 0;
   TTreeNode* dragNode_ = nullptr;
   TTreeNode* dropTarget_ = nullptr;
+  TTreeNode* first_ = nullptr;  // the root's children
+  TTreeNode* last_ = nullptr;
   std::map<TFontStyle, core::TUniqueFont> fonts_;
 };
 

@@ -276,6 +276,42 @@ TEST_F(KeyWordStore, ChangesThatAnotherProgramsRemovalUndidAreNamed) {
   }
 }
 
+// A view of the store (the manager's tree) learns which groups another
+// program's save changed as the store takes that save in, by a refresh or by
+// a save of its own that merged onto it; groups only this store changed are
+// not named. A group the save did not write is taken, and named, by the next
+// refresh.
+TEST_F(KeyWordStore, GroupsAnotherSaveChangedAreNamedWhenTaken) {
+  for (bool refresh : {true, false}) {
+    SCOPED_TRACE(refresh ? "refresh" : "save");
+    PutTree();
+    TKeyWordManager store(items, td / "Main");
+    store.NoteChangedGroups = true;
+    for (const char* group : {"", "a", "a/x", "a/x/y", "b"}) ASSERT_TRUE(store.GetFolderList(group));
+    store.FindKeyWord("cmd")->SetComment("mine");
+    store.FindKeyWord("b/in_b")->SetComment("mine");
+    {
+      TKeyWordManager other(items, td / "Main");
+      other.NewKeyWord("n", "", kTypeCommand);
+      other.FindKeyWord("a/x/in_x")->SetComment("theirs");
+      other.Save();
+    }
+    if (refresh) {
+      EXPECT_TRUE(store.Refresh());
+    } else {
+      store.Save();
+    }
+    std::vector<std::string> changed = store.TakeChangedGroups();
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(changed, refresh ? (V{"", "a/x"}) : V{""});
+    EXPECT_TRUE(store.TakeChangedGroups().empty());
+    if (!refresh) {
+      EXPECT_TRUE(store.Refresh());
+      EXPECT_EQ(store.TakeChangedGroups(), V{"a/x"});
+    }
+  }
+}
+
 // Two stores issue identifiers in turn: each from IDList.txt as it is then,
 // so no identifier names two keywords, and each store's saves keep the
 // other's entries.
