@@ -6,7 +6,9 @@
 # Prints per store the medians of the rounds, the worst, the nodes and the
 # largest working set, and the manager's time as a multiple of the stand-in's
 # and its working set as a multiple of the group files. A count with "r"
-# ("675000r") puts every keyword in the root group: one large group file.
+# ("675000r") puts every keyword in the root group: one large group file; one
+# with "g" ("20000g") gives that many groups of five keywords, each in a file
+# of its own, beside three keywords in the root.
 # Usage: bench/run-manager-open-bench.sh [rounds] [counts]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,13 +28,14 @@ echo "$rounds rounds; milliseconds from the start"
 peak() { sed -n 's/.*peak *\([0-9]*\) MB.*/\1/p' <<<"$1"; }
 
 for s in $counts; do
-  n=${s%%r*}
+  n=${s%%[rg]*}
   flags=()
-  [ "$s" != "$n" ] && flags+=(--root-only)
+  [[ "$s" == *r ]] && flags+=(--root-only)
+  [[ "$s" == *g ]] && { flags+=(--group-files "$n"); n=3; }
   folder="$work/store$s"
   mkdir -p "$folder"
   run "$win/bench/MakeKeywordStore.exe" "$(winpath "$folder")" "$n" "${flags[@]}" | sed "s/^/store $s: /"
-  data=$(cat "$folder/Users/All Users/Items/"*.vane | wc -c)
+  data=$(find "$folder/Users/All Users/Items" -name "*.vane" -print0 | xargs -0 cat | wc -c)
   echo "store $s: group files $((data / 1000000)) MB"
   cp "$win/dist/Files/QVEditor.exe" "$folder/Files/QVEditor.exe"
   items="$(winpath "$folder/Users/All Users/Items")"

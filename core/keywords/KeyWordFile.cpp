@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/files/FileIO.h"
 #include "core/text/Sjis.h"
@@ -23,10 +24,13 @@ unsigned long long TItemData::Hash() const {
   return Peek([](const TStringIni& d) { return kwfile::DataHash(d.Lines); });
 }
 
-int TItemData::Type() const {
-  if (!*this) return 0;
-  return Peek([](const TStringIni& d) { return d.ReadInteger("Type", 0); });
+int TItemData::ReadInteger(std::string_view name, int def) const {
+  if (!text_) return data_ ? data_->ReadInteger(name, def) : def;
+  const std::optional<std::string> stored = kwfile::FindItemValue(text_->Line(line_), name);
+  return stored ? sjis::StrToIntDef(TStringIni::UnescapeValue(*stored), def) : def;
 }
+
+int TItemData::Type() const { return ReadInteger("Type", 0); }
 
 bool TItemData::Follow(const std::shared_ptr<const kwfile::TGroupText>& text, int i) {
   if (!text_ || !text || text_ == text || i < 0 || i >= text->Count()) return false;
@@ -149,6 +153,23 @@ std::vector<std::string> SplitItemLine(std::string_view line) {
     fields.push_back(inQuotes ? quoted : std::string(plain));
   }
   return fields;
+}
+
+std::optional<std::string> FindItemValue(std::string_view line, std::string_view name) {
+  size_t i = 0, n = line.size();
+  std::string quoted;
+  std::string_view plain;
+  bool inQuotes = false, first = true;
+  for (;;) {
+    while (i < n && IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
+    if (i >= n) break;
+    i = ReadField(line, i, quoted, plain, inQuotes);
+    if (std::exchange(first, false)) continue;  // the item's name
+    const std::string_view field = inQuotes ? std::string_view(quoted) : plain;
+    const size_t eq = sjis::FindChar(field, '=');
+    if (eq != sjis::npos && sjis::EqualsIgnoreCase(field.substr(0, eq), name)) return std::string(field.substr(eq + 1));
+  }
+  return std::nullopt;
 }
 
 namespace {
