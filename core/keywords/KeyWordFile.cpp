@@ -20,8 +20,8 @@ TStringIni TItemData::Unparsed() const {
 }
 
 unsigned long long TItemData::Hash() const {
-  if (!*this) return 0;
-  return Peek([](const TStringIni& d) { return kwfile::DataHash(d.Lines); });
+  if (text_) return kwfile::LineDataHash(text_->Line(line_));
+  return data_ ? kwfile::DataHash(data_->Lines) : 0;
 }
 
 int TItemData::ReadInteger(std::string_view name, int def) const {
@@ -313,6 +313,33 @@ unsigned long long DataHash(const TStringList& dataLines) {
   const unsigned long long print = whole.Done();
   dataLines.KeepFingerprint(print);
   return print;
+}
+
+unsigned long long LineDataHash(std::string_view line) {
+  // The fields as SplitItemLine gives them, walked twice: their count goes
+  // first into the fingerprint.
+  std::string quoted;
+  std::string_view plain;
+  bool inQuotes = false;
+  auto forEachData = [&](auto&& f) {
+    bool first = true;
+    for (size_t i = 0, n = line.size();;) {
+      while (i < n && IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
+      if (i >= n) break;
+      i = ReadField(line, i, quoted, plain, inQuotes);
+      if (!std::exchange(first, false)) f(inQuotes ? std::string_view(quoted) : plain);
+    }
+  };
+  unsigned long long count = 0;
+  forEachData([&](std::string_view) { ++count; });
+  THasher whole;
+  whole.Word(count);
+  forEachData([&](std::string_view field) {
+    THasher one;
+    one.Add(field);
+    whole.Word(one.Done());
+  });
+  return whole.Done();
 }
 
 namespace {

@@ -163,6 +163,9 @@ void AppendItemLine(std::string& out, std::string_view name, const TStringList& 
 // of an item's data lines.
 unsigned long long LineHash(std::string_view line);
 unsigned long long DataHash(const TStringList& dataLines);
+// DataHash of an item line's data (the fields after its name), taken from the
+// line without cutting it into data lines.
+unsigned long long LineDataHash(std::string_view line);
 
 // A group file's text cut into the lines that hold items (those a read
 // keeps), each with its item's name as the file spells it; an item's data is

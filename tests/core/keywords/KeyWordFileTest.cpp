@@ -157,11 +157,11 @@ TEST(KeyWordFileGroups, LineViewHoldsWhatAReadGives) {
   }
 }
 
-// A value read from an item's line without parsing it is the value the
-// parsed data gives: the name's field is no data, the first field of the name
-// counts, case is ignored, quotes and escapes read as a parse reads them. The
-// data stays unparsed.
-TEST(KeyWordFileGroups, AValueReadFromTheLineIsTheParsedDatasValue) {
+// A value or the fingerprint read from an item's line without parsing it is
+// what the parsed data gives: the name's field is no data, the first field of
+// the name counts, case is ignored, quotes and escapes read as a parse reads
+// them. The data stays unparsed.
+TEST(KeyWordFileGroups, AValueOrFingerprintReadFromTheLineIsTheParsedDatas) {
   using namespace std::string_literals;
   const std::string text =
       "Type=5\tType=0\tComment=x\r\n"         // a name that looks like a value
@@ -169,9 +169,10 @@ TEST(KeyWordFileGroups, AValueReadFromTheLineIsTheParsedDatasValue) {
       "\"b c\"\t\"Type=3\"\t\"C=x\ty\"\r\n"  // quoted fields
       "d\tTypeX=4\tType\tType=\tN=12\\s\r\n"   // near misses, an empty value, an escape
       "e\tK=ab\x81\tCommandIndex=9\tType=4\r\n"  // a lone lead byte before
-      "表\tCommand=表\\x\tType=1\r\n"s;
+      "表\tCommand=表\\x\tType=1\r\n"
+      "f\tx\0y\t\"\"\r\n"s;
   const auto lines = std::make_shared<const kwfile::TGroupText>(text);
-  ASSERT_EQ(lines->Count(), 6);
+  ASSERT_EQ(lines->Count(), 7);
   for (int i = 0; i < lines->Count(); ++i) {
     SCOPED_TRACE(lines->Line(i));
     TStringIni parsed;
@@ -183,8 +184,9 @@ TEST(KeyWordFileGroups, AValueReadFromTheLineIsTheParsedDatasValue) {
       EXPECT_EQ(stored.has_value(), parsed.ValueExists(name)) << name;
       if (stored) EXPECT_EQ(TStringIni::UnescapeValue(*stored), parsed.ReadString(name, "")) << name;
     }
-    EXPECT_FALSE(data.Parsed());
     EXPECT_EQ(data.Type(), parsed.ReadInteger("Type", 0));
+    EXPECT_EQ(data.Hash(), kwfile::DataHash(parsed.Lines));
+    EXPECT_FALSE(data.Parsed());
   }
 }
 
