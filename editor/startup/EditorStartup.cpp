@@ -110,6 +110,10 @@ bool HandOverToRunningEditor(const TEditorModeInfo& mode, const TStringList& par
       break;
   }
   DebugOut().Write("QVEditor.HandOver: ").Write(mode.WindowClass).Write(" not taken").WriteLn();
+  // A plain start of the manager hands over no request: nothing is lost when
+  // the busy window does not take it, and a box that tells of nothing would
+  // only stand in the way.
+  if (mode.Mode == TEditorMode::Manager && params.Empty()) return false;
   // Ownerless, it would come up behind the busy window it tells about.
   ui::ShowMessageBox(nullptr, ui::NotTakenText(NotTakenSentence(mode), params), "quorvane",
                      MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
@@ -140,9 +144,11 @@ class TRequestInbox : public ui::TForm {
     Create(p);
     OnCopyData = [this](ui::TCopyDataEvent& e) {
       std::string text;
-      // A start without a record asks only for the window.
-      if (ui::CopyDataText(reinterpret_cast<const COPYDATASTRUCT*>(e.LParam), text)) pending_.push_back(text);
-      else pending_.push_back(std::nullopt);
+      // A start without a request (no record, or nothing in it) asks only for the window.
+      if (ui::CopyDataText(reinterpret_cast<const COPYDATASTRUCT*>(e.LParam), text) && !text.empty())
+        pending_.push_back(text);
+      else
+        pending_.push_back(std::nullopt);
       e.Answer(TRUE);
     };
   }
