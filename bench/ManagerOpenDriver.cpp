@@ -116,13 +116,14 @@ bool RunOnce(const std::string& exe, const std::string& args, const std::string&
   if (!Start(exe, args, dir, pi)) return false;
   CloseHandle(pi.hThread);
   std::vector<TLater> later;
+  // The request first; the plain start once the request's start has handed
+  // it over and ended (or a second later), so that it comes after it.
   auto startLater = [&] {
-    if (duringMs < 0 || !later.empty() || NowMs() - start < duringMs) return;
-    for (const std::string& a : {request, std::string()}) {
-      TLater l;
-      l.Start = NowMs() - start;
-      if (Start(exe, a, dir, l.Pi)) later.push_back(l);
-    }
+    if (duringMs < 0 || later.size() >= 2 || NowMs() - start < duringMs) return;
+    if (later.size() == 1 && later[0].End < 0 && NowMs() - start - later[0].Start < 1000) return;
+    TLater l;
+    l.Start = NowMs() - start;
+    if (Start(exe, later.empty() ? request : std::string(), dir, l.Pi)) later.push_back(l);
   };
   HWND main = nullptr;
   bool ok = WaitFor(600000, [&] {
@@ -132,8 +133,8 @@ bool RunOnce(const std::string& exe, const std::string& args, const std::string&
   r.Window = NowMs() - start;
   HWND tree = ok ? TreeOf(main) : nullptr;
   ok = ok && tree && WaitFor(600000, [&] {
-         startLater();
          FollowLater(later, r, start);
+         startLater();
          DWORD_PTR nodes = 0, answer = 0;
          // A program busy filling answers late; the wait counts as its time.
          if (!SendMessageTimeoutA(tree, TVM_GETCOUNT, 0, 0, SMTO_NORMAL, 600000, &nodes) || nodes == 0) return false;
@@ -148,7 +149,8 @@ bool RunOnce(const std::string& exe, const std::string& args, const std::string&
     // idle a while with its window in front.
     WaitFor(60000, [&] {
       FollowLater(later, r, start);
-      return std::all_of(later.begin(), later.end(), [](const TLater& l) { return l.End >= 0; });
+      startLater();
+      return later.size() == 2 && std::all_of(later.begin(), later.end(), [](const TLater& l) { return l.End >= 0; });
     });
     DWORD_PTR answer = 0;
     SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);

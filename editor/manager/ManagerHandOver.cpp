@@ -23,9 +23,7 @@ bool TRZEditorMain::CopyData(const COPYDATASTRUCT* data) {
   // program's end and then runs the request itself.
   if (closing_) return false;
   std::string text;
-  // A start without a request (no record, or nothing in it: a plain second
-  // start) asks only for the window.
-  if (!ui::CopyDataText(data, text) || text.empty()) {
+  if (!ui::CopyDataText(data, text)) {
     // A window shown now would take input on a tree still being filled.
     if (loading_) {
       frontAfterLoad_ = true;

@@ -144,11 +144,9 @@ class TRequestInbox : public ui::TForm {
     Create(p);
     OnCopyData = [this](ui::TCopyDataEvent& e) {
       std::string text;
-      // A start without a request (no record, or nothing in it) asks only for the window.
-      if (ui::CopyDataText(reinterpret_cast<const COPYDATASTRUCT*>(e.LParam), text) && !text.empty())
-        pending_.push_back(text);
-      else
-        pending_.push_back(std::nullopt);
+      // A start without a record asks only for the window.
+      if (ui::CopyDataText(reinterpret_cast<const COPYDATASTRUCT*>(e.LParam), text)) pending_.push_back(text);
+      else pending_.push_back(std::nullopt);
       e.Answer(TRUE);
     };
   }
