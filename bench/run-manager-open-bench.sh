@@ -10,7 +10,7 @@
 # with "g" ("20000g") gives that many groups of five keywords, each in a file
 # of its own, beside three keywords in the root. One with "q" ("100000q")
 # also starts the manager with a dialog-less request 400 ms into its load and a
-# plain start just after it, and tells the load's time beside the load alone,
+# plain start once that start has ended, and tells the load's time beside the load alone,
 # how long the later starts took, whether one showed a box, and the window in
 # front at the end.
 # Usage: bench/run-manager-open-bench.sh [rounds] [counts]
