@@ -2,13 +2,16 @@
 // shared user data folder "Users\All Users", default settings and an Items
 // folder holding N keywords in the group file format. Most keywords lie in the
 // root group, the rest in a few groups; names are ASCII words, Japanese words
-// or both, as real stores mix them. The same seed gives the same store.
+// or both, as real stores mix them. The same seed gives the same store. With
+// --group-files N the root holds COUNT keywords and N numbered groups of five
+// keywords each, every group in a file of its own.
 //
-// Usage: MakeKeywordStore MAINFOLDER COUNT [--root-only] [--plain-window] [--cut-save]
+// Usage: MakeKeywordStore MAINFOLDER COUNT [--root-only] [--plain-window] [--cut-save] [--group-files N]
 // --cut-save leaves a save cut off after its journal (a keyword added to the
 // root group and to Tools, nothing replaced yet), as a killed program does.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_set>
@@ -78,11 +81,14 @@ int main(int argc, char** argv) {
   const std::string main = argv[1];
   const int count = std::atoi(argv[2]);
   bool rootOnly = false, plainWindow = false, cutSave = false;
+  int groupFiles = 0;
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--root-only") == 0) rootOnly = true;
     else if (std::strcmp(argv[i], "--plain-window") == 0) plainWindow = true;
     else if (std::strcmp(argv[i], "--cut-save") == 0) cutSave = true;
+    else if (std::strcmp(argv[i], "--group-files") == 0 && i + 1 < argc) groupFiles = std::atoi(argv[++i]);
   }
+  if (groupFiles > 0) rootOnly = true;
   // The plain window has no scroll bar on its popup and does not widen with
   // its text: what is left is the launcher's work that the stand-in lacks.
   const std::string settings =
@@ -116,7 +122,28 @@ int main(int argc, char** argv) {
     else AddItem(root, rootNames, name, data);
   }
   const std::string items = user + "\\Items\\";
-  bool ok = WriteFile(kwfile::GroupFileName(items, ""), kwfile::BuildGroupText(root));
+  bool ok = true;
+  for (int g = 0; g < groupFiles; ++g) {
+    // Numbered, as a tool that makes many groups names them: names of one
+    // length, which differ only late.
+    char number[16];
+    std::snprintf(number, sizeof number, "%05d", g);
+    const std::string name = std::string("group") + number;
+    TStringIni d;
+    d.WriteInteger("Type", 5);
+    d.WriteString("Comment", name + " のグループ");
+    AddItem(root, rootNames, name, d.Lines);
+    const std::string path = root.Items.back().Name;
+    TKeyWordGroupList members;
+    std::unordered_set<std::string> memberNames;
+    for (int k = 0; k < 5; ++k) {
+      std::string member = MakeName(rnd);
+      TStringList data = KeywordData(member, rnd);
+      AddItem(members, memberNames, member, data);
+    }
+    ok = WriteFile(kwfile::GroupFileName(items, path), kwfile::BuildGroupText(members)) && ok;
+  }
+  ok = WriteFile(kwfile::GroupFileName(items, ""), kwfile::BuildGroupText(root)) && ok;
   for (size_t g = 0; g < groups.size(); ++g)
     ok = WriteFile(kwfile::GroupFileName(items, kGroups[g].Name), kwfile::BuildGroupText(groups[g])) && ok;
   if (!ok) {
@@ -144,7 +171,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::printf("%d keywords: %d in the root group", count, root.Count() - static_cast<int>(groups.size()));
+  std::printf("%d keywords: %d in the root group", count + groupFiles * 5,
+              root.Count() - static_cast<int>(groups.size()) - groupFiles);
+  if (groupFiles > 0) std::printf(", 5 in each of %d groups of their own files", groupFiles);
   for (size_t g = 0; g < groups.size(); ++g) std::printf(", %d in %s", groups[g].Count(), kGroups[g].Name);
   std::printf("\n");
   return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/files/FileIO.h"
 #include "core/text/Sjis.h"
@@ -19,14 +20,17 @@ TStringIni TItemData::Unparsed() const {
 }
 
 unsigned long long TItemData::Hash() const {
-  if (!*this) return 0;
-  return Peek([](const TStringIni& d) { return kwfile::DataHash(d.Lines); });
+  if (text_) return kwfile::LineDataHash(text_->Line(line_));
+  return data_ ? kwfile::DataHash(data_->Lines) : 0;
 }
 
-int TItemData::Type() const {
-  if (!*this) return 0;
-  return Peek([](const TStringIni& d) { return d.ReadInteger("Type", 0); });
+int TItemData::ReadInteger(std::string_view name, int def) const {
+  if (!text_) return data_ ? data_->ReadInteger(name, def) : def;
+  const std::optional<std::string> stored = kwfile::FindItemValue(text_->Line(line_), name);
+  return stored ? sjis::StrToIntDef(TStringIni::UnescapeValue(*stored), def) : def;
 }
+
+int TItemData::Type() const { return ReadInteger("Type", 0); }
 
 bool TItemData::Follow(const std::shared_ptr<const kwfile::TGroupText>& text, int i) {
   if (!text_ || !text || text_ == text || i < 0 || i >= text->Count()) return false;
@@ -149,6 +153,23 @@ std::vector<std::string> SplitItemLine(std::string_view line) {
     fields.push_back(inQuotes ? quoted : std::string(plain));
   }
   return fields;
+}
+
+std::optional<std::string> FindItemValue(std::string_view line, std::string_view name) {
+  size_t i = 0, n = line.size();
+  std::string quoted;
+  std::string_view plain;
+  bool inQuotes = false, first = true;
+  for (;;) {
+    while (i < n && IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
+    if (i >= n) break;
+    i = ReadField(line, i, quoted, plain, inQuotes);
+    if (std::exchange(first, false)) continue;  // the item's name
+    const std::string_view field = inQuotes ? std::string_view(quoted) : plain;
+    const size_t eq = sjis::FindChar(field, '=');
+    if (eq != sjis::npos && sjis::EqualsIgnoreCase(field.substr(0, eq), name)) return std::string(field.substr(eq + 1));
+  }
+  return std::nullopt;
 }
 
 namespace {
@@ -292,6 +313,33 @@ unsigned long long DataHash(const TStringList& dataLines) {
   const unsigned long long print = whole.Done();
   dataLines.KeepFingerprint(print);
   return print;
+}
+
+unsigned long long LineDataHash(std::string_view line) {
+  // The fields as SplitItemLine gives them, walked twice: their count goes
+  // first into the fingerprint.
+  std::string quoted;
+  std::string_view plain;
+  bool inQuotes = false;
+  auto forEachData = [&](auto&& f) {
+    bool first = true;
+    for (size_t i = 0, n = line.size();;) {
+      while (i < n && IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
+      if (i >= n) break;
+      i = ReadField(line, i, quoted, plain, inQuotes);
+      if (!std::exchange(first, false)) f(inQuotes ? std::string_view(quoted) : plain);
+    }
+  };
+  unsigned long long count = 0;
+  forEachData([&](std::string_view) { ++count; });
+  THasher whole;
+  whole.Word(count);
+  forEachData([&](std::string_view field) {
+    THasher one;
+    one.Add(field);
+    whole.Word(one.Done());
+  });
+  return whole.Done();
 }
 
 namespace {

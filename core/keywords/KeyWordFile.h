@@ -73,6 +73,10 @@ class TItemData {
   }
   // kwfile::DataHash of the data lines (0 when absent).
   unsigned long long Hash() const;
+  // A value as TStringIni::ReadInteger reads it (def when absent), taken
+  // from the line while the data is not parsed, without parsing it: a look at
+  // one value of every item of a large group costs no parse of each.
+  int ReadInteger(std::string_view name, int def) const;
   int Type() const;
   // Data not parsed yet whose line reads the same as line i of text takes it
   // from there, so that the text it came from can go. False otherwise.
@@ -145,6 +149,10 @@ std::vector<std::string> SplitItemLine(std::string_view line);
 // A field as it is written: in double quotes (inner quotes doubled) when it
 // holds a blank, a control character, a double quote or nothing at all.
 std::string QuoteItemField(std::string_view field);
+// The stored value of name among an item line's data (the fields after its
+// name), as the parsed data finds it: the value of the first field whose part
+// before its first "=" is name, case ignored. None when no field has it.
+std::optional<std::string> FindItemValue(std::string_view line, std::string_view name);
 // Name, TAB, then every data line as a field, TAB-separated.
 std::string BuildItemLine(std::string_view name, const TStringList& dataLines);
 // The same appended to out.
@@ -155,6 +163,9 @@ void AppendItemLine(std::string& out, std::string_view name, const TStringList& 
 // of an item's data lines.
 unsigned long long LineHash(std::string_view line);
 unsigned long long DataHash(const TStringList& dataLines);
+// DataHash of an item line's data (the fields after its name), taken from the
+// line without cutting it into data lines.
+unsigned long long LineDataHash(std::string_view line);
 
 // A group file's text cut into the lines that hold items (those a read
 // keeps), each with its item's name as the file spells it; an item's data is

@@ -108,11 +108,20 @@ std::string WithoutTrailingBackslash(std::string s) {
   return s;
 }
 
-bool DataIsPathKeyWord(const TStringIni& data) {
+namespace {
+
+// Of the system commands, these name a path.
+template <class TData>
+bool NamesPath(const TData& data) {
   if (data.ReadInteger("Type", 0) != kTypeSystem) return true;
   int index = data.ReadInteger("CommandIndex", 0);
   return index == 6 || index == 9 || index == 10;
 }
+
+}  // namespace
+
+bool DataIsPathKeyWord(const TStringIni& data) { return NamesPath(data); }
+bool DataIsPathKeyWord(const TItemData& data) { return NamesPath(data); }
 
 }  // namespace keyword_x
 

@@ -417,6 +417,10 @@ class TKeyWordManager {
   // save writes the groups or, where it writes none, as the files hold them.
   bool Live(const std::string& groupPath, const std::vector<GroupPlan>& plans, StoreFiles& files);
   TKeyWordGroupList& CreateCachedList(const std::string& groupPath);
+  // Where the group's list stands in cache_; -1 when it is not cached.
+  int CacheSlot(const std::string& groupPath);
+  // After anything but an append changed cache_ (a removal, a path changed).
+  void CacheReordered();
   void AddToDeleteList(const std::string& groupPath);
   // Every group at or below the path goes to DeleteList and out of the cache.
   void DropGroupTree(const std::string& groupPath);
@@ -454,6 +458,11 @@ class TKeyWordManager {
   // save, in order, for entries other programs add meanwhile.
   std::vector<std::pair<std::string, std::string>> idRenames_;
   std::vector<CachedGroup> cache_;
+  // The slot in cache_ of each path (its first, by upper-case path) for the
+  // first indexed_ slots: a lookup per group read would make a store of many
+  // group files quadratic to open.
+  std::unordered_map<std::string, size_t> cacheIndex_;
+  size_t indexed_ = 0;
   TStringList deleteList_;
   // The group files as last read or written, by upper-case group path.
   std::unordered_map<std::string, GroupBase> bases_;

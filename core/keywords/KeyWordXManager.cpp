@@ -77,10 +77,20 @@ TKeyWordManager::~TKeyWordManager() {
   ClearCache();
 }
 
+int TKeyWordManager::CacheSlot(const std::string& groupPath) {
+  for (; indexed_ < cache_.size(); ++indexed_) cacheIndex_.try_emplace(sjis::ToUpperAscii(cache_[indexed_].Path), indexed_);
+  auto it = cacheIndex_.find(sjis::ToUpperAscii(groupPath));
+  return it == cacheIndex_.end() ? -1 : static_cast<int>(it->second);
+}
+
+void TKeyWordManager::CacheReordered() {
+  cacheIndex_.clear();
+  indexed_ = 0;
+}
+
 TKeyWordGroupList* TKeyWordManager::CachedList(const std::string& groupPath) {
-  for (CachedGroup& g : cache_)
-    if (sjis::EqualsIgnoreCase(g.Path, groupPath)) return g.List.get();
-  return nullptr;
+  const int slot = CacheSlot(groupPath);
+  return slot < 0 ? nullptr : cache_[static_cast<size_t>(slot)].List.get();
 }
 
 TKeyWordGroupList& TKeyWordManager::CreateCachedList(const std::string& groupPath) {
@@ -216,15 +226,15 @@ void TKeyWordManager::SortFolder(const std::string& groupPath, int mode) {
 void TKeyWordManager::ClearCache() {
   deleteList_.Clear();
   cache_.clear();
+  CacheReordered();
   bases_.clear();
   retired_.clear();
 }
 
 std::optional<std::string> TKeyWordManager::GroupOnDisk(const std::string& groupPath) {
   if (groupPath.empty()) return groupPath;
-  for (const CachedGroup& g : cache_)
-    if (sjis::EqualsIgnoreCase(g.Path, groupPath)) return g.Origin;
-  return groupPath;
+  const int slot = CacheSlot(groupPath);
+  return slot < 0 ? std::optional<std::string>(groupPath) : cache_[static_cast<size_t>(slot)].Origin;
 }
 
 std::optional<std::string> TKeyWordManager::PathOnDisk(const std::string& path) {
@@ -369,15 +379,15 @@ TStringList TKeyWordManager::GetNames(const std::string& groupPath, bool slashAf
       names.Add(e.Name);
       continue;
     }
+    // Read from the lines without parsing them: the launcher's first key
+    // lists every name of a group that may hold 100,000.
     int type = 0;
-    bool isDir = false, unusable = false;
-    if (e.Data)
-      e.Data.Peek([&](const TStringIni& d) {
-        type = d.ReadInteger("Type", 0);
-        isDir = d.ReadBool("IsDir", false);
-        unusable = usableOnly && !DataIsPathKeyWord(d);
-      });
-    if (unusable) continue;
+    bool isDir = false;
+    if (e.Data) {
+      type = e.Data.ReadInteger("Type", 0);
+      if (backslashAfterFolders && type != kTypeGroup) isDir = e.Data.ReadInteger("IsDir", 0) != 0;
+      if (usableOnly && !DataIsPathKeyWord(e.Data)) continue;
+    }
     std::string name = e.Name;
     if (backslashAfterFolders && isDir && type != kTypeGroup) name += "\\";
     if (slashAfterGroups && type == kTypeGroup) name += "/";
@@ -467,6 +477,7 @@ void TKeyWordManager::DropGroupTree(const std::string& groupPath) {
     RetireGroup(g);
     return true;
   });
+  CacheReordered();
 }
 
 void TKeyWordManager::LoadGroupTree(const std::string& groupPath) {
@@ -481,4 +492,5 @@ void TKeyWordManager::RenameGroupTree(const std::string& oldPath, const std::str
     AddToDeleteList(g.Path);
     g.Path = newPath + g.Path.substr(oldPath.size());
   }
+  CacheReordered();
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+class TItemData;
 class TStringIni;
 
 namespace keyword_x {
@@ -18,5 +19,6 @@ bool IsAtOrBelow(const std::string& path, const std::string& root);
 std::string WithoutTrailingBackslash(std::string s);
 // The item's data names a path (every type but the system commands that don't).
 bool DataIsPathKeyWord(const TStringIni& data);
+bool DataIsPathKeyWord(const TItemData& data);
 
 }  // namespace keyword_x

@@ -546,6 +546,7 @@ void TKeyWordManager::Save() {
       for (const TKeyWordEntry& e : cache_[c].List->Items) NoteLostEdit(cache_[c].Path, e);
       RetireGroup(cache_[c]);
       cache_.erase(cache_.begin() + static_cast<std::ptrdiff_t>(c));
+      CacheReordered();
     }
   // The largest list of items is room for the next save's.
   for (GroupPlan& plan : plans)
@@ -733,7 +734,10 @@ bool TKeyWordManager::Refresh() {
     bases_[PathKey(t.Origin)] = std::move(t.Base);
   }
   for (size_t k = taken.size(); k-- > 0;)
-    if (taken[k].State == TTaken::Gone) cache_.erase(cache_.begin() + static_cast<std::ptrdiff_t>(taken[k].Cache));
+    if (taken[k].State == TTaken::Gone) {
+      cache_.erase(cache_.begin() + static_cast<std::ptrdiff_t>(taken[k].Cache));
+      CacheReordered();
+    }
   if (changed) PruneBases();
   const std::vector<std::string> before = idList_.Items();
   if (!RefreshIdList()) lookAgain_ = true;

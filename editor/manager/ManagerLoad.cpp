@@ -163,7 +163,11 @@ void TRZEditorMain::LoadTree(bool interactive) {
   if (!state.SelectKeyword.empty())
     if (ui::TTreeNode* node = FindNode(state.SelectKeyword)) node->Select();
   if (shown) TreeView1().Focus();
-  if (frontAfterLoad_) ForceForegroundWindow(Handle());
+  // While the window took no input the front went to another of this
+  // program's windows (its hidden application window): it comes back here.
+  DWORD frontPid = 0;
+  if (HWND front = GetForegroundWindow(); front && front != Handle()) GetWindowThreadProcessId(front, &frontPid);
+  if (frontAfterLoad_ || (app && frontPid == GetCurrentProcessId())) ForceForegroundWindow(Handle());
   if (closeAfterLoad_) {
     PostMessageA(Handle(), WM_CLOSE, 0, 0);
     return;

@@ -12,6 +12,7 @@
 #include "editor/requests/RequestBoxes.h"
 #include "editor/shared/EditorState.h"
 #include "ui/base/Application.h"
+#include "ui/base/Form.h"
 #include "ui/dialogs/MessageBox.h"
 #include "ui/exchange/CopyData.h"
 #include "ui/exchange/HandOver.h"
@@ -23,6 +24,18 @@ std::string ProgramFolder() {
   char path[MAX_PATH] = {};
   const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
   return sjis::ExtractFilePath(std::string(path, n < MAX_PATH ? n : 0));
+}
+
+// What takes the front back once the others were told: the program's main
+// window while it shows one (the keyword manager), else its application
+// window. The application window passes the front on to nothing: a manager
+// left behind it would stay in the background.
+HWND OwnFrontWindow() {
+  ui::TApplication* app = ui::TApplication::Current();
+  if (!app) return nullptr;
+  if (ui::TForm* main = app->MainForm(); main && main->Handle() && IsWindowVisible(main->Handle()))
+    return main->Handle();
+  return app->Handle();
 }
 
 }  // namespace
@@ -125,10 +138,10 @@ bool SaveAndNotify(TKeyWordManager& manager, bool askAgain) {
   }
   SendReloadNotice(state);
   Sleep(100);
-  if (HWND app = ApplicationWindow()) ForceForegroundWindow(app);
+  if (HWND front = OwnFrontWindow()) ForceForegroundWindow(front);
   if (ui::TApplication* app = ui::TApplication::Current()) app->ProcessMessages();
   Sleep(100);
-  if (HWND app = ApplicationWindow()) ForceForegroundWindow(app);
+  if (HWND front = OwnFrontWindow()) ForceForegroundWindow(front);
   return true;
 }
 

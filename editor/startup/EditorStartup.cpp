@@ -111,6 +111,10 @@ bool HandOverToRunningEditor(const TEditorModeInfo& mode, const TStringList& par
       break;
   }
   DebugOut().Write("QVEditor.HandOver: ").Write(mode.WindowClass).Write(" not taken").WriteLn();
+  // A plain start of the manager hands over no request: nothing is lost when
+  // the busy window does not take it, and a box that tells of nothing would
+  // only stand in the way.
+  if (mode.Mode == TEditorMode::Manager && params.Empty()) return false;
   // Ownerless, it would come up behind the busy window it tells about.
   ui::ShowMessageBox(nullptr, ui::NotTakenText(NotTakenSentence(mode), params), "quorvane",
                      MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);

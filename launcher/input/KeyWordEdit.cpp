@@ -451,7 +451,7 @@ void TKeyWordEdit::SetTextCut(const std::string& text) {
   if (OnTextCut) OnTextCut();
 }
 
-void TKeyWordEdit::ApplySources(const TCaretSources& s) {
+void TKeyWordEdit::ApplySources(TCaretSources& s) {
   using KS = TCaretSources::TKeywordSource;
   using OS = TCaretSources::TOthers;
   switch (s.Keywords) {
@@ -459,7 +459,8 @@ void TKeyWordEdit::ApplySources(const TCaretSources& s) {
       break;
     case KS::GroupNames:
     case KS::Wildcard:
-      keywordSource_ = s.Names;
+      keywordSource_ = std::move(s.Names);
+      s.Names.Clear();
       Data().SourceChanged(&keywordSource_);
       break;
     case KS::Empty:

@@ -176,7 +176,8 @@ class TKeyWordEdit : public TDynamicComplete, public IKeywordParser {
   void Change() override;
 
  private:
-  void ApplySources(const TCaretSources& s);
+  // The names move into the box's own source: a group of 100,000 is not copied.
+  void ApplySources(TCaretSources& s);
   void TabKey(WORD& key, ui::TShiftState shift);
   void Refresh();
 

@@ -443,6 +443,14 @@ void TZMRTMain::Load(bool reread) {
   else Data->ReadSettings();
   KeyWordManager->ExecutableExtensions = Data->ExecutableFileList;
   if (Edit1) Edit1->SetKeywordManager(KeyWordManager.get());
+  // The root group is read now rather than at the first key, which would
+  // wait for it: at 100,000 keywords that takes tens of milliseconds, and
+  // the idle turn that reads it otherwise may come only after the first key.
+  try {
+    KeyWordManager->GetFolderList("");
+  } catch (const EKeyWordStoreError&) {
+    LogSwallowed("TZMRTMain.Load");  // told at the first look that needs it
+  }
 
   ModeKeyWord.clear();
   TitleText = kLauncherTitle;

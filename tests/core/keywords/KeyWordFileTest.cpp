@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "core/text/Sjis.h"
@@ -152,6 +154,39 @@ TEST(KeyWordFileGroups, LineViewHoldsWhatAReadGives) {
       EXPECT_EQ(lines.Data(i), e.Data->Lines);
       EXPECT_EQ(lines.Find(sjis::ToLowerAscii(e.Name)), list.IndexOf(e.Name));
     }
+  }
+}
+
+// A value or the fingerprint read from an item's line without parsing it is
+// what the parsed data gives: the name's field is no data, the first field of
+// the name counts, case is ignored, quotes and escapes read as a parse reads
+// them. The data stays unparsed.
+TEST(KeyWordFileGroups, AValueOrFingerprintReadFromTheLineIsTheParsedDatas) {
+  using namespace std::string_literals;
+  const std::string text =
+      "Type=5\tType=0\tComment=x\r\n"         // a name that looks like a value
+      "a\ttype=2\tType=5\tIsDir=1\r\n"         // the first of two, any case
+      "\"b c\"\t\"Type=3\"\t\"C=x\ty\"\r\n"  // quoted fields
+      "d\tTypeX=4\tType\tType=\tN=12\\s\r\n"   // near misses, an empty value, an escape
+      "e\tK=ab\x81\tCommandIndex=9\tType=4\r\n"  // a lone lead byte before
+      "表\tCommand=表\\x\tType=1\r\n"
+      "f\tx\0y\t\"\"\r\n"s;
+  const auto lines = std::make_shared<const kwfile::TGroupText>(text);
+  ASSERT_EQ(lines->Count(), 7);
+  for (int i = 0; i < lines->Count(); ++i) {
+    SCOPED_TRACE(lines->Line(i));
+    TStringIni parsed;
+    parsed.Lines = lines->Data(i);
+    const TItemData data(lines, i);
+    for (const char* name : {"Type", "type", "TypeX", "IsDir", "CommandIndex", "N", "C", "Comment", "Absent"}) {
+      EXPECT_EQ(data.ReadInteger(name, -7), parsed.ReadInteger(name, -7)) << name;
+      const std::optional<std::string> stored = kwfile::FindItemValue(lines->Line(i), name);
+      EXPECT_EQ(stored.has_value(), parsed.ValueExists(name)) << name;
+      if (stored) EXPECT_EQ(TStringIni::UnescapeValue(*stored), parsed.ReadString(name, "")) << name;
+    }
+    EXPECT_EQ(data.Type(), parsed.ReadInteger("Type", 0));
+    EXPECT_EQ(data.Hash(), kwfile::DataHash(parsed.Lines));
+    EXPECT_FALSE(data.Parsed());
   }
 }
 

@@ -965,6 +965,41 @@ TEST_F(KeyWordStore, RenameGroupMovesItsCachedTree) {
   EXPECT_EQ(Get("%c.vane"), "x\tType=5\r\nin_a\tType=0\r\n");
 }
 
+// Groups are found by their path however the cache changed before the look:
+// the groups read after one that left it (deleted or renamed here, or
+// deleted by another program) are each still found as themselves.
+TEST(KeyWordStoreCache, GroupsStayFoundAsThemselvesAfterAnEarlierOneLeft) {
+  using TWay = std::function<void(TKeyWordManager&, const std::string& items, const std::string& main)>;
+  const std::pair<const char*, TWay> ways[] = {
+      {"deleted here", [](TKeyWordManager& m, const std::string&, const std::string&) { m.FindKeyWord("a")->Delete(); }},
+      {"renamed here", [](TKeyWordManager& m, const std::string&, const std::string&) { m.FindKeyWord("a")->SetName("z"); }},
+      {"deleted by another program",
+       [](TKeyWordManager& m, const std::string& items, const std::string& main) {
+         TKeyWordManager other(items, main);
+         other.FindKeyWord("a")->Delete();
+         other.Save();
+         EXPECT_TRUE(m.Refresh());
+       }},
+  };
+  for (const auto& [name, way] : ways) {
+    SCOPED_TRACE(name);
+    TempDir td;
+    const std::string items = td / "Items";
+    WriteTextFile(items + "\\%.vane", "a\tType=5\r\nb\tType=5\r\nc\tType=5\r\n");
+    for (const char* g : {"a", "b", "c"})
+      WriteTextFile(items + "\\%" + g + ".vane", std::string("in_") + g + "\tType=0\r\n");
+    TKeyWordManager m(items, td / "Main");
+    for (const char* g : {"a", "b", "c"}) ASSERT_EQ(m.GetNames(g).Count(), 1) << g;
+    way(m, items, td / "Main");
+    EXPECT_EQ(m.CachedList("a"), nullptr);
+    EXPECT_EQ(m.GetNames("b").Items(), (V{"in_b"}));
+    EXPECT_EQ(m.GetNames("c").Items(), (V{"in_c"}));
+    m.NewKeyWord("in_d", "d", kTypeCommand);
+    EXPECT_EQ(m.GetNames("d").Items(), (V{"in_d"}));
+    EXPECT_EQ(m.GetNames("c").Items(), (V{"in_c"}));
+  }
+}
+
 // Renaming a group whose files were never read must carry them along.
 TEST_F(KeyWordStore, RenameGroupLoadsUncachedFilesFirst) {
   PutTree();

@@ -386,6 +386,26 @@ TEST_F(HostileData, ASecondStartTheHungProgramDoesNotTakeSaysSoAndEnds) {
   }
 }
 
+// A plain second start of the manager (no request) while the running one
+// takes no messages: it gives up after the same bounded wait, but ends
+// without a box, since it handed over nothing that could be lost. Before, it
+// told "キーワードの編集中のため…" over an empty list.
+TEST_F(HostileData, APlainSecondStartOfAHungManagerEndsWithoutABox) {
+  TStandIn hung("RZEDITORMADEBYPELLMAR20020122", "TRZEditorMain", "", INFINITE, TStandIn::TThen::Hangs);
+  HANDLE second = StartInJob("\"" + dir / "Files\\QVEditor.exe" + "\"");
+  ASSERT_TRUE(second);
+  HWND box = nullptr;
+  const bool ended = WaitFor(
+      [&] {
+        box = realinput::ShownWindow(GetProcessId(second), "#32770");
+        return box || WaitForSingleObject(second, 0) == WAIT_OBJECT_0;
+      },
+      30000);
+  EXPECT_TRUE(ended) << "the second start waits for good";
+  EXPECT_EQ(box, nullptr) << ControlTexts(box);
+  if (box) PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
 // Programs that read no messages for longer than the system counts them as
 // hung (building a big tree, a long save) get what a second start or a save
 // hands them once they read again: a second launcher start, a second settings

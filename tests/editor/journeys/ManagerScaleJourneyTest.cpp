@@ -70,9 +70,10 @@ class ManagerScaleJourney : public EditorDataSafety {
 
 // A request and a plain start that come while a large store loads: both
 // later starts end at once without a box, the request's keyword is saved once
-// the tree is there, and the window comes to the front taking input. Before,
-// both waited for the end of the load, told "キーワードの編集中のため…" and
-// the keyword was lost.
+// the tree is there, and the window comes to the front taking input and stays
+// there after the save. Before, both waited for the end of the load, told
+// "キーワードの編集中のため…" and the keyword was lost; later the save of the
+// request left the program's hidden application window in front.
 TEST_F(ManagerScaleJourney, StartsDuringALongLoadAreKeptAndRunOnceTheTreeIsThere) {
   WriteLargeStore(150000);
   auto size = [&] {
@@ -109,6 +110,13 @@ TEST_F(ManagerScaleJourney, StartsDuringALongLoadAreKeptAndRunOnceTheTreeIsThere
   ASSERT_TRUE(WaitFor([&] { return HasLine(Read(Items()), "whileloading\t"); }, 5000))
       << "the request's keyword is not saved";
   EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == manager; }, 5000)) << Describe(GetForegroundWindow());
+  // The save ends by telling the others and taking the front back: for the
+  // manager, not for the program's hidden application window, which passes
+  // it on to nothing. Once the manager is idle, it is still in front.
+  Settle(manager);
+  Sleep(500);
+  Settle(manager);
+  EXPECT_EQ(GetForegroundWindow(), manager) << Describe(GetForegroundWindow());
   EXPECT_EQ(VisibleWindows(editor), 1) << "a box beside the manager";
   HWND tree = Tree(manager);
   EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 150001);
