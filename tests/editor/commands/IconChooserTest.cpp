@@ -54,7 +54,8 @@ class ChangeIconTest : public UiTest {
   }
 
   // Runs the dialog; act runs once it is up and in front. A dialog that act
-  // left open is closed with Esc.
+  // left open is closed with Esc, twice where the first closed the file box's
+  // completion list.
   bool Run(TChangeIconDialog& d, const std::function<void()>& act) {
     bool acted = false;
     auto modal = app->OnModal.Add([&](ui::TForm& f) {
@@ -64,7 +65,7 @@ class ChangeIconTest : public UiTest {
       act();
       acted = true;
       Drain();
-      if (d.ModalResult() == 0) Keys("{Esc}");
+      for (int i = 0; i < 2 && d.ModalResult() == 0; ++i) Keys("{Esc}");
     });
     const bool chosen = d.Execute();
     EXPECT_TRUE(acted);
