@@ -1,4 +1,4 @@
-// Clock, waiting and keys of the benchmark drivers that drive a program from outside.
+// Clock, waiting, windows and keys of the benchmark drivers that drive a program from outside.
 #pragma once
 
 #include <windows.h>
@@ -36,6 +36,30 @@ inline double Quantile(std::vector<double> v, double q) {
   std::sort(v.begin(), v.end());
   const size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
   return v[std::min(i, v.size() - 1)];
+}
+
+// The first top-level window of class cls that process pid owns (only a
+// visible one with visibleOnly); null when none.
+inline HWND WindowOf(DWORD pid, const char* cls, bool visibleOnly = false) {
+  struct TFind {
+    DWORD Pid;
+    const char* Class;
+    bool VisibleOnly;
+    HWND Found = nullptr;
+  } f{pid, cls, visibleOnly};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* f = reinterpret_cast<TFind*>(p);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        char name[64] = {};
+        GetClassNameA(w, name, sizeof name);
+        if (owner != f->Pid || lstrcmpA(name, f->Class) != 0 || (f->VisibleOnly && !IsWindowVisible(w))) return TRUE;
+        f->Found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&f));
+  return f.Found;
 }
 
 // Presses the keys in order and releases them in reverse order (a chord).

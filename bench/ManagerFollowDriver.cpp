@@ -23,29 +23,7 @@ namespace {
 using bench::NowMs;
 using bench::Quantile;
 using bench::WaitFor;
-
-struct TFind {
-  DWORD Pid;
-  const char* Class;
-  HWND Found = nullptr;
-};
-
-HWND WindowOf(DWORD pid, const char* cls) {
-  TFind f{pid, cls};
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* f = reinterpret_cast<TFind*>(p);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        char name[64] = {};
-        GetClassNameA(w, name, sizeof name);
-        if (owner != f->Pid || lstrcmpA(name, f->Class) != 0) return TRUE;
-        f->Found = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&f));
-  return f.Found;
-}
+using bench::WindowOf;
 
 HANDLE Start(const std::string& line, const std::string& dir) {
   std::string text = line;
