@@ -352,6 +352,8 @@ TEST_F(EditorJourney, TheKeywordDialogsPagesComeFromTheKeyboard) {
   ASSERT_TRUE(tabs);
   ASSERT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 3) << "基本, 詳細, 高度な設定";
   ASSERT_EQ(ShownTab(tabs), 0);
+  // A person types once a box of the dialog shows the focus.
+  ASSERT_TRUE(WaitFor([&] { return FocusInside(dialog); })) << "no control of the dialog has the focus";
   const struct {
     const char* name;
     std::vector<WORD> keys;
@@ -372,7 +374,7 @@ TEST_F(EditorJourney, TheKeywordDialogsPagesComeFromTheKeyboard) {
     SCOPED_TRACE(step.name);
     realinput::Chord(step.keys);
     Settle(dialog);
-    EXPECT_EQ(ShownTab(tabs), step.shown);
+    EXPECT_TRUE(WaitFor([&] { return ShownTab(tabs) == step.shown; }, 2000)) << "page " << ShownTab(tabs);
     EXPECT_TRUE(FocusInside(dialog));
     EXPECT_TRUE(IsWindow(dialog)) << "no key closed the dialog";
   }
@@ -389,6 +391,7 @@ TEST_F(EditorJourney, TheSettingsPagesComeFromTheKeyboard) {
   ASSERT_TRUE(tree);
   auto page = [&] { return SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0); };
   Settle(settings);
+  ASSERT_TRUE(WaitFor([&] { return FocusInside(settings); })) << "no control of the window has the focus";
   const LRESULT first = page();
   ASSERT_TRUE(first);
   auto press = [&](std::vector<WORD> keys) {
