@@ -96,6 +96,10 @@ class LauncherJourney : public ::testing::Test {
   void Start() {
     StartProcess();
     if (HasFatalFailure()) return;
+    Up();
+  }
+  // Then the window up and in front, as Start leaves it.
+  void Up() {
     ASSERT_TRUE(WaitFor([&] { return Log().find("TZMRTMain.Craete:END") != std::string::npos; })) << Log();
     window = FindWindowA("TZMRTMain", "quorvanemain");
     ASSERT_TRUE(window);

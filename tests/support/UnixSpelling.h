@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <string>
 
-// Empty when the system cannot tell it (not under Wine).
-inline std::string UnixSpelling(const std::string& path) {
+// The Unix name of a path of this prefix; empty when the system cannot tell
+// it (not under Wine).
+inline std::string UnixName(const std::string& path) {
   using TGetUnix = char*(__cdecl*)(const wchar_t*);
   auto get = reinterpret_cast<TGetUnix>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
   if (!get) return std::string();
@@ -17,8 +18,16 @@ inline std::string UnixSpelling(const std::string& path) {
   MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
   char* unix = get(wide);
   if (!unix) return std::string();
-  std::string z = "Z:" + std::string(unix);
+  std::string name = unix;
   HeapFree(GetProcessHeap(), 0, unix);
+  return name;
+}
+
+// Empty when the system cannot tell it (not under Wine).
+inline std::string UnixSpelling(const std::string& path) {
+  const std::string unix = UnixName(path);
+  if (unix.empty()) return std::string();
+  std::string z = "Z:" + unix;
   std::replace(z.begin(), z.end(), '/', '\\');
   return z;
 }

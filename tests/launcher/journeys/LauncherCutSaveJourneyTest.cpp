@@ -6,6 +6,7 @@
 #include "tests/launcher/LauncherJourneyFixture.h"
 
 #include "core/files/FileCommit.h"
+#include "tests/support/UnixSpelling.h"
 
 namespace {
 
@@ -21,16 +22,6 @@ class LauncherCutSave : public LauncherJourney {
     if (HasFatalFailure()) return std::string();
     HWND box = WaitForDialog(15000);
     return box ? AnswerBox(box) : "(no box)";
-  }
-  // Then the window up and in front, as Start leaves it.
-  void Up() {
-    ASSERT_TRUE(WaitFor([&] { return Log().find("TZMRTMain.Craete:END") != std::string::npos; })) << Log();
-    window = FindWindowA("TZMRTMain", "quorvanemain");
-    ASSERT_TRUE(window);
-    edit = FindWindowExA(window, nullptr, "Edit", nullptr);
-    ASSERT_TRUE(edit);
-    WaitForInputIdle(process, 10000);
-    CallUp();
   }
   // A cut save planted by hand, as a killed program leaves it: each file gets
   // its new text in a temporary, its old one kept beside, and the journal.
@@ -183,20 +174,6 @@ TEST_F(LauncherCutSave, ASaveHeldByAReaderIsShownWholeAndEndedOnceLetGo) {
   EXPECT_EQ(Read(root), rootNew);
   EXPECT_EQ(Read(group), groupNew);
   EXPECT_FALSE(ShowsADialog()) << "told twice";
-}
-
-// The Unix name of a folder of this prefix ("" when Wine gives none).
-std::string UnixName(const std::string& path) {
-  using TGetUnix = char*(__cdecl*)(const wchar_t*);
-  auto get = reinterpret_cast<TGetUnix>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
-  if (!get) return std::string();
-  wchar_t wide[MAX_PATH];
-  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
-  char* unix = get(wide);
-  if (!unix) return std::string();
-  std::string name = unix;
-  HeapFree(GetProcessHeap(), 0, unix);
-  return name;
 }
 
 // A Unix command run to its end through Wine's start; true when it succeeded.
