@@ -300,6 +300,8 @@ TEST_F(KeyboardJourney, TabAndShiftTabWalkEveryControlOfTheDialogs) {
       {"Action=New KeyWord=fresh Command=alpha\\nbeta", "まとめて登録", 1},
       // Asked where a new keyword goes once its dialog is confirmed.
       {"Action=New KeyWord=fresh Command=notepad.exe", "優先度の設定", 1, "通常コマンド設定"},
+      // What a bulk registration shows once its files are registered.
+      {"Action=New KeyWord=done/ Command=alpha\\nbeta", "登録完了", 1, "まとめて登録"},
   };
   for (const auto& d : dialogs) {
     SCOPED_TRACE(d.caption);
