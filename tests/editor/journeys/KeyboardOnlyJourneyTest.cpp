@@ -171,23 +171,55 @@ class KeyboardJourney : public LauncherJourney {
     return cycle;
   }
 
-  // Opens a dialog with a button of owner, reached by Tab and pressed with
-  // the space bar; walks it as below and closes it with Esc.
-  static void ExpectDialogOfButtonWalked(HWND owner, const std::string& button, const char* caption) {
-    SCOPED_TRACE(caption);
-    HWND b = WithText(Descendants(owner, "Button"), button);
-    ASSERT_TRUE(b) << button;
-    for (int i = 0; i < 40 && FocusOf(owner) != b; ++i) Press(owner, {VK_TAB});
-    ASSERT_EQ(FocusOf(owner), b) << Name(FocusOf(owner));
-    realinput::Chord({VK_SPACE});
-    HWND dialog = FrontWindow(caption);
-    ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
-    WaitUntilHandled(dialog);
-    ExpectTabWalksEveryControl(dialog);
-    Press(dialog, {VK_ESCAPE});
-    EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); })) << "Esc closes it";
-    EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == owner; })) << Describe(GetForegroundWindow());
-    WaitUntilHandled(owner);
+  // How a dialog is opened from the window in front: a button of it,
+  // reached by Tab and pressed with the space bar, or else these keys.
+  struct TOpening {
+    const char* button;
+    const char* caption;
+    std::vector<std::vector<WORD>> keys = {};
+    WORD close = VK_ESCAPE;  // the key that closes it
+  };
+
+  // Alt+K goes to the key list; the list is opened, its last entry shown and taken.
+  static std::vector<std::vector<WORD>> ToTheLastOfTheKeyList() {
+    std::vector<std::vector<WORD>> keys = {{VK_MENU, 'K'}, {VK_F4}};
+    keys.insert(keys.end(), 30, {VK_NEXT});
+    keys.push_back({VK_RETURN});
+    return keys;
+  }
+
+  // Opens the dialog of each step from the one before (the first from
+  // owner), walks each as below, then closes them all by their keys, the last first.
+  static void ExpectDialogsWalked(HWND owner, const std::vector<TOpening>& steps) {
+    std::vector<HWND> opened = {owner};
+    for (const TOpening& step : steps) {
+      SCOPED_TRACE(step.caption);
+      HWND from = opened.back();
+      if (step.button) {
+        HWND b = WithText(Descendants(from, "Button"), step.button);
+        ASSERT_TRUE(b) << step.button;
+        for (int i = 0; i < 40 && FocusOf(from) != b; ++i) Press(from, {VK_TAB});
+        ASSERT_EQ(FocusOf(from), b) << Name(FocusOf(from));
+        realinput::Chord({VK_SPACE});
+      }
+      for (const auto& chord : step.keys) Press(from, chord);
+      HWND dialog = FrontWindow(step.caption);
+      ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
+      WaitUntilHandled(dialog);
+      opened.push_back(dialog);
+      ExpectTabWalksEveryControl(dialog);
+    }
+    for (size_t i = opened.size() - 1; i > 0; --i) {
+      HWND dialog = opened[i], back = opened[i - 1];
+      SCOPED_TRACE(steps[i - 1].caption);
+      Press(dialog, {steps[i - 1].close});
+      EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); })) << "its key closes it";
+      EXPECT_TRUE(WaitFor([&] { return GetForegroundWindow() == back; })) << Describe(GetForegroundWindow());
+      WaitUntilHandled(back);
+    }
+  }
+  static void ExpectDialogOfButtonWalked(HWND owner, const char* button, const char* caption) {
+    ExpectDialogsWalked(owner, {{button, caption}});
   }
 
   // Tab goes round every control of the window a person works with, and
@@ -251,11 +283,12 @@ TEST_F(KeyboardJourney, TabAndShiftTabWalkEveryControlOfEverySettingsPage) {
 TEST_F(KeyboardJourney, TabAndShiftTabWalkEveryControlOfTheDialogs) {
   WriteTextFile(user + "\\Items\\%.vane",
                 "memo\tType=0\tCommand=C:\\\\windows\\\\notepad.exe\r\ngrp\tType=5\r\nsys\tType=2\tCommand=設定\r\n");
-  WriteTextFile(user + "\\Dialogs.ini", "ShowAdvanced=1\r\n");
+  WriteTextFile(user + "\\Dialogs.ini", "ShowAdvanced=1\r\nSelectPriority=1\r\n");
   const struct {
     const char* args;
     const char* caption;
     int pages;  // walked one after another with Ctrl+Tab
+    const char* through = nullptr;  // a dialog confirmed with Enter on the way
   } dialogs[] = {
       {"Action=New KeyWord=fresh", "新規作成 - 種類を選択", 1},
       {"Action=Edit KeyWord=memo", "通常コマンド設定", 3},
@@ -263,10 +296,21 @@ TEST_F(KeyboardJourney, TabAndShiftTabWalkEveryControlOfTheDialogs) {
       {"Action=Edit KeyWord=sys", "システムコマンド編集", 1},
       {"/version", "バージョン情報", 1},
       {"", "キーワードマネージャ", 1},
+      // Several lines of files are registered at once.
+      {"Action=New KeyWord=fresh Command=alpha\\nbeta", "まとめて登録", 1},
+      // Asked where a new keyword goes once its dialog is confirmed.
+      {"Action=New KeyWord=fresh Command=notepad.exe", "優先度の設定", 1, "通常コマンド設定"},
+      // What a bulk registration shows once its files are registered.
+      {"Action=New KeyWord=done/ Command=alpha\\nbeta", "登録完了", 1, "まとめて登録"},
   };
   for (const auto& d : dialogs) {
     SCOPED_TRACE(d.caption);
     ASSERT_TRUE(StartEditor(d.args));
+    if (d.through) {
+      HWND first = Opened(d.through);
+      ASSERT_TRUE(first) << Describe(GetForegroundWindow());
+      Press(first, {VK_RETURN});
+    }
     HWND dialog = Opened(d.caption);
     ASSERT_TRUE(dialog) << Describe(GetForegroundWindow());
     for (int page = 0; page < d.pages; ++page) {
@@ -288,16 +332,20 @@ TEST_F(KeyboardJourney, TabAndShiftTabWalkEveryControlOfTheDialogsThatButtonsOpe
   const struct {
     const char* page;
     WORD first;  // a box to tick first, by its access key
-    const char* button;
-    const char* caption;
+    std::vector<TOpening> steps;  // each opened from the one before
   } fromSettings[] = {
-      {"呼び出しキー", 0, "...", "ホットキーの設定"},
-      {"実行", 'P', "拡張子の編集(&E)...", "拡張子の設定"},  // the button needs データファイルを…開く(&P)
+      // The key list's last entry, taken from the open list, asks for a key
+      // code; that dialog has no cancel button and is left by Enter.
+      {"呼び出しキー", 0,
+       {{"...", "ホットキーの設定"}, {nullptr, "キーコードの入力", ToTheLastOfTheKeyList(), VK_RETURN}}},
+      // The button needs データファイルを…開く(&P).
+      {"実行", 'P', {{"拡張子の編集(&E)...", "拡張子の設定"}, {"追加(&A)", "EditFileExtLine"}}},
+      {"キー割り当て", 0, {{"追加(&D)", "ショートカットの設定"}}},
   };
   for (const auto& d : fromSettings) {
     ASSERT_TRUE(ShowPage(settings, d.page));
     if (d.first) Press(settings, {VK_MENU, d.first});
-    ExpectDialogOfButtonWalked(settings, d.button, d.caption);
+    ExpectDialogsWalked(settings, d.steps);
   }
   Press(settings, {VK_ESCAPE});
   ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(settings); }));
