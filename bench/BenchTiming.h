@@ -1,9 +1,10 @@
-// Clock, waiting, windows and keys of the benchmark drivers that drive a program from outside.
+// Clock, waiting, files, windows and keys of the benchmark drivers that drive a program from outside.
 #pragma once
 
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -36,6 +37,20 @@ inline double Quantile(std::vector<double> v, double q) {
   std::sort(v.begin(), v.end());
   const size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5);
   return v[std::min(i, v.size() - 1)];
+}
+
+// A file's whole text, read while other programs may write or replace it;
+// empty when it cannot be read.
+inline std::string ReadWhole(const std::string& path) {
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return std::string();
+  std::string text(GetFileSize(f, nullptr), '\0');
+  DWORD read = 0;
+  ReadFile(f, text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
+  CloseHandle(f);
+  text.resize(read);
+  return text;
 }
 
 // The first top-level window of class cls that process pid owns (only a

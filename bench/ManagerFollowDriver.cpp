@@ -24,6 +24,7 @@ using bench::NowMs;
 using bench::Quantile;
 using bench::WaitFor;
 using bench::WindowOf;
+using bench::ReadWhole;
 
 HANDLE Start(const std::string& line, const std::string& dir) {
   std::string text = line;
@@ -36,18 +37,6 @@ HANDLE Start(const std::string& line, const std::string& dir) {
   }
   CloseHandle(pi.hThread);
   return pi.hProcess;
-}
-
-std::string ReadWhole(const std::string& path) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return std::string();
-  std::string text(GetFileSize(f, nullptr), '\0');
-  DWORD read = 0;
-  ReadFile(f, text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
-  CloseHandle(f);
-  text.resize(read);
-  return text;
 }
 
 unsigned long long StampOf(const std::string& path) {

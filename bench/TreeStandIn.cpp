@@ -13,27 +13,18 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/BenchTiming.h"
+
 namespace {
 
 HWND g_tree = nullptr;
-
-std::string ReadWhole(const std::string& path) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return std::string();
-  std::string text(GetFileSize(f, nullptr), '\0');
-  DWORD read = 0;
-  ReadFile(f, text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
-  CloseHandle(f);
-  text.resize(read);
-  return text;
-}
 
 // The group of groupPath ("" the root, "a/b" below a): its file is the path
 // with "%" for each "/".
 void Fill(const std::string& items, HTREEITEM parent, const std::string& groupPath) {
   std::string file = "%";
   for (char c : groupPath) file += c == '/' ? '%' : c;
-  const std::string text = ReadWhole(items + file + ".vane");
+  const std::string text = bench::ReadWhole(items + file + ".vane");
   size_t at = 0;
   while (at < text.size()) {
     size_t end = text.find('\n', at);
