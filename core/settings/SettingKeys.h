@@ -109,3 +109,11 @@
   QV_TEXT(Comment_C, "Comment_C", "\"-2147483640\",\"255\",\"-2147483639\",\"255\"", 0, 0) \
   QV_TEXT(InputBack_C, "InputBack_C", "\"-2147483643\",\"-2147483643\",\"-2147483643\",\"-2147483643\"", 0, 0) \
   QV_TEXT(Input_C, "Input_C", "\"-2147483640\",\"255\",\"-2147483640\",\"255\"", 0, 0)
+
+// Each option's default under its field's name, for what needs one without a
+// settings object (a box's fallback, the colour page's reset).
+namespace setting_defaults {
+#define QV_SETTING_DEFAULT(field, key, def, ...) inline constexpr auto field = def;
+QV_SETTINGS(QV_SETTING_DEFAULT, QV_SETTING_DEFAULT, QV_SETTING_DEFAULT)
+#undef QV_SETTING_DEFAULT
+}  // namespace setting_defaults

@@ -137,6 +137,7 @@ void TZMRTData::ReadSettings() {
     this->*k.Field = Settings.ReadString(k.Name, k.Default);
     if (!Fits(this->*k.Field, k)) this->*k.Field = k.Default;
   }
+  // Not in SettingKeys.h: a comma list, and the hotkey items' two keys each.
   ExecutableFileList.SetCommaText(Settings.ReadString("ExecutableFileList", ".exe"));
   for (int i = 0; i < 2; ++i)
     GetHotKey(i)->SetHotKey(static_cast<uint8_t>(Settings.ReadIntegerIn(kHotKeyKeys[i].Mod, 0, 0, 15)),
