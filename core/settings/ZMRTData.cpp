@@ -2,7 +2,6 @@
 
 #include "core/settings/SettingsCommit.h"
 
-#include <climits>
 #include <sstream>
 
 #include "core/log/Debug_Unit.h"
@@ -16,85 +15,25 @@ namespace {
 
 struct TBoolKey { const char* Name; bool TZMRTData::*Field; bool Default; };
 struct TIntKey { const char* Name; int TZMRTData::*Field; int Default, Min, Max; };
-// MaxBytes: a longer text is of no use to its readers (0: any length);
-// MaxLine: nor is one with a longer line.
 struct TTextKey {
   const char* Name;
   std::string TZMRTData::*Field;
   const char* Default;
-  size_t MaxBytes = 0, MaxLine = 0;
+  size_t MaxBytes, MaxLine;
 };
 
-constexpr const char* kDefaultFont = "ＭＳ ゴシック";
-constexpr size_t kFaceNameSize = 32;  // LF_FACESIZE, with the NUL
-
-#define QV_KEY(name, def) {#name, &TZMRTData::name, def}
-
-const TBoolKey kBoolKeys[] = {
-    QV_KEY(HideCursor, true), QV_KEY(UpPriority, true), QV_KEY(UpPriorityByRate, true), QV_KEY(HideWhenRun, true),
-    QV_KEY(HideWhenSetting, true), QV_KEY(RunWhenShowPopup, true), QV_KEY(UseAutoComplete, true),
-    QV_KEY(SpaceAfterTab, true), QV_KEY(UseList, true), QV_KEY(UseTaskTray, true), QV_KEY(UseHistory, true),
-    QV_KEY(AddSimpleHistory, true), QV_KEY(ExtendWindow, true), QV_KEY(ExtendByComment, true),
-    QV_KEY(showicon, true), QV_KEY(showtop, true), QV_KEY(RegistByEnter, true), QV_KEY(UseThread, true),
-    QV_KEY(ListScroll, true),
-    QV_KEY(UpPriorityG, false), QV_KEY(hideWhenStart, false), QV_KEY(hideWhenDeActivate, false),
-    QV_KEY(hideWhenReActivate, false), QV_KEY(hideWhenEditting, false), QV_KEY(HideWhenSysRun, false),
-    QV_KEY(endWhenHide, false), QV_KEY(EnableRomajiMatch, false), QV_KEY(EnablePriorityBlock, false),
-    QV_KEY(EnableBackSpaceCancel, false), QV_KEY(RomajiMatchOnlyUpper, false), QV_KEY(UseKeywordInParam, false),
-    QV_KEY(AutoDecision, false), QV_KEY(SortList, false), QV_KEY(InputFirstCandidate, false),
-    QV_KEY(HideTaskIcon, false), QV_KEY(MouseFocus, false), QV_KEY(ForceFocus, false), QV_KEY(OffIME, false),
-    {"small", &TZMRTData::Small, false}, QV_KEY(LimitComplete, false), QV_KEY(LimitComplete_One, false),
-    QV_KEY(LimitExe, false), QV_KEY(LimitExe_One, false), QV_KEY(AlwaysForce, false),
-};
-
-// Each number is held to what its users can take; a value outside its range
-// reads as the default, as one that is no number does. The unbounded ones are
-// used whatever they hold.
-constexpr int kAny = INT_MIN, kAll = INT_MAX;
-const TIntKey kIntKeys[] = {
-    {"UpPriorityCount", &TZMRTData::UpPriorityCount, 5, kAny, kAll},
-    {"MatchLevel", &TZMRTData::MatchLevel, 2, 0, 2},
-    {"TabMode", &TZMRTData::TabMode, 0, kAny, kAll},
-    {"Mode", &TZMRTData::Mode, 0, 0, 2},
-    // A window position on any screen; -1 means none. The launcher keeps the
-    // window inside the work area when it places it.
-    {"WindowLeft", &TZMRTData::WindowLeft, -1, -32768, 32767},
-    {"WindowTop", &TZMRTData::WindowTop, -1, -32768, 32767},
-    {"WindowWidth", &TZMRTData::WindowWidth, 120, 1, 32767},
-    {"BorderStyle", &TZMRTData::BorderStyle, 0, 0, 3},
-    {"Priority", &TZMRTData::Priority, 3, 0, 5},
-    {"WaitTimeForIcon", &TZMRTData::WaitTimeForIcon, 50, 0, 600},
-    {"TransParentMode", &TZMRTData::TransParentMode, 0, 0, 2},
-    {"TransParentValue", &TZMRTData::TransParentValue, 200, 0, 255},
-    {"HistoryCount", &TZMRTData::HistoryCount, 100, 0, 100000},
-    {"CountToHistory", &TZMRTData::CountToHistory, 0, 0, 50},
-    {"ListSize", &TZMRTData::ListSize, 10, 1, 300},
-    {"ListWidth", &TZMRTData::ListWidth, 0, 0, 1000},
-    {"FontSize", &TZMRTData::FontSize, 9, 1, 200},
-    {"HistoryMax", &TZMRTData::HistoryMax, 0, kAny, kAll},
-    {"MaxHP", &TZMRTData::MaxHP, 10, kAny, kAll},
-    {"LimitComplete_time", &TZMRTData::LimitComplete_time, 500, 0, 10000},
-    {"LimitExe_time", &TZMRTData::LimitExe_time, 800, 0, 10000},
-    {"version", &TZMRTData::version, 0, kAny, kAll},
-};
-
-const TTextKey kTextKeys[] = {
-    {"CD", &TZMRTData::CD, "", 259},       // a folder: MAX_PATH with its NUL
-    {"Exe_S", &TZMRTData::Exe_S, "", 63},  // a hotkey text
-    {"Font", &TZMRTData::Font, kDefaultFont, kFaceNameSize - 1},
-    // Lines of candidate beginnings; an edit box takes minutes over a line of
-    // tens of thousands of bytes.
-    {"OtherCandidates", &TZMRTData::OtherCandidates, "http://\r\nmailto:", 32767, 1024},
-    QV_KEY(ListOrder, "203451"),
-    QV_KEY(CheckedLists, "111111"),
-    // Sets of characters.
-    {"SpecialChars", &TZMRTData::SpecialChars, " \\/.", 255},
-    {"CompleteChars", &TZMRTData::CompleteChars, "", 255},
-    QV_KEY(Back_C, "\"-2147483633\",\"-2147483633\",\"-2147483646\",\"-2147483633\""),
-    QV_KEY(Comment_C, "\"-2147483640\",\"255\",\"-2147483639\",\"255\""),
-    QV_KEY(InputBack_C, "\"-2147483643\",\"-2147483643\",\"-2147483643\",\"-2147483643\""),
-    QV_KEY(Input_C, "\"-2147483640\",\"255\",\"-2147483640\",\"255\""),
-};
+// The options as SettingKeys.h declares them, one table for each kind.
+#define QV_BOOL_KEY(field, key, def) {key, &TZMRTData::field, def},
+#define QV_INT_KEY(field, key, def, lo, hi) {key, &TZMRTData::field, def, lo, hi},
+#define QV_TEXT_KEY(field, key, def, maxBytes, maxLine) {key, &TZMRTData::field, def, maxBytes, maxLine},
+#define QV_NONE(...)
+const TBoolKey kBoolKeys[] = {QV_SETTINGS(QV_BOOL_KEY, QV_NONE, QV_NONE)};
+const TIntKey kIntKeys[] = {QV_SETTINGS(QV_NONE, QV_INT_KEY, QV_NONE)};
+const TTextKey kTextKeys[] = {QV_SETTINGS(QV_NONE, QV_NONE, QV_TEXT_KEY)};
+#undef QV_BOOL_KEY
+#undef QV_INT_KEY
+#undef QV_TEXT_KEY
+#undef QV_NONE
 
 bool Fits(const std::string& text, const TTextKey& key) {
   if (key.MaxBytes && text.size() > key.MaxBytes) return false;
@@ -103,8 +42,6 @@ bool Fits(const std::string& text, const TTextKey& key) {
     if (line.size() > key.MaxLine) return false;
   return true;
 }
-
-#undef QV_KEY
 
 struct THotKeyKeys { const char* Key; const char* Mod; };
 const THotKeyKeys kHotKeyKeys[2] = {{"Call_key", "Call_Mod"}, {"Capture_key", "Capture_Mod"}};
@@ -200,6 +137,7 @@ void TZMRTData::ReadSettings() {
     this->*k.Field = Settings.ReadString(k.Name, k.Default);
     if (!Fits(this->*k.Field, k)) this->*k.Field = k.Default;
   }
+  // Not in SettingKeys.h: a comma list, and the hotkey items' two keys each.
   ExecutableFileList.SetCommaText(Settings.ReadString("ExecutableFileList", ".exe"));
   for (int i = 0; i < 2; ++i)
     GetHotKey(i)->SetHotKey(static_cast<uint8_t>(Settings.ReadIntegerIn(kHotKeyKeys[i].Mod, 0, 0, 15)),

@@ -15,6 +15,7 @@
 #include "core/files/FileIO.h"
 #include "core/hotkeys/HotKey_Item.h"
 #include "core/hotkeys/HotKey_List.h"
+#include "core/settings/SettingKeys.h"
 #include "core/text/StringIni.h"
 #include "core/text/StringList.h"
 
@@ -75,29 +76,14 @@ class TZMRTData {
   std::string HistoryFile() const { return InDataFolder("History.txt"); }
   std::string HotKeyFile() const { return InDataFolder("ShortCut.txt"); }
 
-  // The fields, one per key; defaults (set by the constructor) in ZMRTData.cpp.
-  // Booleans with default 1.
-  bool HideCursor{}, UpPriority{}, UpPriorityByRate{}, HideWhenRun{}, HideWhenSetting{},
-       RunWhenShowPopup{}, UseAutoComplete{}, SpaceAfterTab{}, UseList{}, UseTaskTray{},
-       UseHistory{}, AddSimpleHistory{}, ExtendWindow{}, ExtendByComment{}, showicon{},
-       showtop{}, RegistByEnter{}, UseThread{}, ListScroll{};
-  // Booleans with default 0.
-  bool UpPriorityG{}, hideWhenStart{}, hideWhenDeActivate{}, hideWhenReActivate{},
-       hideWhenEditting{}, HideWhenSysRun{}, endWhenHide{}, EnableRomajiMatch{},
-       EnablePriorityBlock{}, EnableBackSpaceCancel{}, RomajiMatchOnlyUpper{},
-       UseKeywordInParam{}, AutoDecision{}, SortList{}, InputFirstCandidate{},
-       HideTaskIcon{}, MouseFocus{}, ForceFocus{}, OffIME{},
-       Small{},  // key "small" (windows.h defines small as a macro)
-       LimitComplete{}, LimitComplete_One{}, LimitExe{}, LimitExe_One{}, AlwaysForce{};
-  // Integers.
-  int UpPriorityCount{}, MatchLevel{}, TabMode{}, Mode{}, WindowLeft{}, WindowTop{}, WindowWidth{},
-      BorderStyle{}, Priority{}, WaitTimeForIcon{}, TransParentMode{}, TransParentValue{},
-      HistoryCount{}, CountToHistory{}, ListSize{}, ListWidth{}, FontSize{}, HistoryMax{}, MaxHP{},
-      LimitComplete_time{}, LimitExe_time{}, version{};
-  // Texts. The colours are comma texts of four quoted numbers: normal, error,
-  // unregistered or mode, busy.
-  std::string CD, Exe_S, Font, OtherCandidates, ListOrder, CheckedLists, SpecialChars, CompleteChars, Back_C,
-      Comment_C, InputBack_C, Input_C;
+  // The fields, one per option, with their defaults: declared in SettingKeys.h.
+#define QV_BOOL_FIELD(field, key, def) bool field{def};
+#define QV_INT_FIELD(field, key, def, lo, hi) int field{def};
+#define QV_TEXT_FIELD(field, key, def, maxBytes, maxLine) std::string field{def};
+  QV_SETTINGS(QV_BOOL_FIELD, QV_INT_FIELD, QV_TEXT_FIELD)
+#undef QV_BOOL_FIELD
+#undef QV_INT_FIELD
+#undef QV_TEXT_FIELD
 
  private:
   std::string InDataFolder(const char* name) const;

@@ -417,7 +417,7 @@ int FontSizeOfText(std::string_view text) {
   const std::string_view rest = text.substr(digits);
   const bool fraction = rest.empty() || (rest[0] == '.' && rest.size() > 1 &&
                                          rest.substr(1).find_first_not_of("0123456789") == std::string_view::npos);
-  if (digits == 0 || digits > 6 || !fraction) return 9;
+  if (digits == 0 || digits > 6 || !fraction) return setting_defaults::FontSize;
   return std::stoi(std::string(text.substr(0, digits)));
 }
 
@@ -459,7 +459,7 @@ std::string ModeExplanation(int mode) {
 // ---- Colours and the preview ----
 
 namespace {
-constexpr int kButtonFace = 15, kWindowText = 8, kWindow = 5, kActiveCaption = 2, kCaptionText = 9;
+constexpr int kButtonFace = 15, kWindowText = 8, kWindow = 5;
 
 std::vector<std::string> ColourEntries(std::string_view list) {
   std::vector<std::string> entries;
@@ -498,14 +498,10 @@ std::string WithColourEntry(std::string_view list, int state, int value) {
 }
 
 int DefaultColourValue(int key, int state) {
-  const bool warning = state == 1 || state == 3;
-  switch (key) {
-    case ckBack: return SystemColourValue(state == 2 ? kActiveCaption : kButtonFace);
-    case ckComment: return warning ? 255 : SystemColourValue(state == 2 ? kCaptionText : kWindowText);
-    case ckInputBack: return SystemColourValue(kWindow);
-    case ckInput: return warning ? 255 : SystemColourValue(kWindowText);
-  }
-  return 0;
+  static constexpr const char* kDefaults[kColourKeyCount] = {setting_defaults::Back_C, setting_defaults::Comment_C,
+                                                             setting_defaults::InputBack_C, setting_defaults::Input_C};
+  if (key < 0 || key >= kColourKeyCount) return 0;
+  return ColourValue(ColourEntry(kDefaults[key], state), key);
 }
 
 int MissingColourValue(int key) {

@@ -148,7 +148,7 @@ std::string ListOrderOf(const std::vector<TCandidateRow>& rows);
 std::string CheckedListsOf(const std::vector<TCandidateRow>& rows);
 
 // FontSize of the size box's text: the whole part of a number ("10.5" is
-// 10), 9 when the text is no number.
+// 10), FontSize's default when the text is no number.
 int FontSizeOfText(std::string_view text);
 
 // What a spin row stores for the text in its box: the whole number held to
@@ -176,7 +176,7 @@ constexpr int SystemColourValue(int index) { return static_cast<int>(0x80000000u
 std::string ColourEntry(std::string_view list, int state);
 // The list with the state's entry set, padded with empty entries when shorter.
 std::string WithColourEntry(std::string_view list, int state, int value);
-// The default of a key in a state, as stored.
+// The default of a key in a state, as stored: its entry in the declared default.
 int DefaultColourValue(int key, int state);
 // The default a missing entry stands for: button face, window text, window, window text.
 int MissingColourValue(int key);

@@ -80,6 +80,14 @@ TEST(ZMRTData, EmptyDataFolderGivesEveryDefault) {
   EXPECT_EQ(d.GetHotKey(2), nullptr);
   EXPECT_EQ(d.GetHotKey(-1), nullptr);
   EXPECT_EQ(d.HotKeyList.GetCount(), 0);
+
+  // A save writes each default under its key (an empty text writes none).
+  ASSERT_TRUE(d.Save());
+  TStringIni saved;
+  saved.LoadFromFile(d.SettingsFile());
+  for (const auto& b : bools) EXPECT_EQ(saved.ReadString(b.key, "?"), b.def ? "1" : "0") << b.key;
+  for (const auto& i : ints) EXPECT_EQ(saved.ReadString(i.key, "?"), std::to_string(i.def)) << i.key;
+  for (const auto& t : texts) EXPECT_EQ(saved.ReadString(t.key, ""), t.def) << t.key;
 }
 
 TEST(ZMRTData, FirstSaveCreatesTheFolderButNoHistory) {
