@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/files/FileIO.h"
+#include "core/keywords/KeyWordSave.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/TempDir.h"
 
@@ -419,6 +420,45 @@ TEST_F(KeyWordStoreLock, ASaveAfterTheCallersOwnWaitDoesNotWaitAgain) {
   EXPECT_EQ(m.LockTimeoutMs, fileio::kFolderLockTimeoutMs) << "the store's own wait is as it was";
   Kill();
   m.SaveHolding(false);
+  EXPECT_EQ(Get("%.vane"), "b\tType=0\r\na\tType=0\r\n");
+}
+
+// The programs' save (TKeyWordSave) waits once, when it takes the hold: a
+// save under a hold not had tells at once that another program is saving. A
+// store that moved to another folder under the hold (a shared-data switch
+// followed) waits for its own folder's hold.
+TEST_F(KeyWordStoreLock, TheProgramsSaveWaitsOnceForTheHoldOfTheStoresFolder) {
+  Put("%.vane", "a\tType=0\r\n");
+  Find("a");
+  Hold();
+  m.LockTimeoutMs = 300;
+  m.NewKeyWord("b", "", kTypeCommand);
+  {
+    DWORD start = GetTickCount();
+    TKeyWordSave missed(m.DataFolder(), 300);
+    EXPECT_FALSE(missed.Held());
+    EXPECT_GE(GetTickCount() - start, 250u);
+    start = GetTickCount();
+    bool busy = false;
+    EXPECT_EQ(missed.SaveKeywords(m, &busy),
+              "キーワードデータ保存失敗\r\n\r\nフォルダ:" + m.DataFolder() + "は他のプログラムが保存中です。");
+    EXPECT_TRUE(busy);
+    EXPECT_LT(GetTickCount() - start, 200u) << "waited a second time";
+  }
+  {
+    const std::string elsewhere = td / "Elsewhere";
+    ASSERT_TRUE(fileio::ForceDirectories(elsewhere));
+    TKeyWordSave moved(elsewhere, 0);
+    ASSERT_TRUE(moved.Held());
+    const DWORD start = GetTickCount();
+    bool busy = false;
+    EXPECT_FALSE(moved.SaveKeywords(m, &busy).empty());
+    EXPECT_TRUE(busy);
+    EXPECT_GE(GetTickCount() - start, 250u) << "the store's own folder was not awaited";
+  }
+  EXPECT_EQ(Get("%.vane"), "a\tType=0\r\n");
+  Kill();
+  EXPECT_EQ(TKeyWordSave(m.DataFolder(), 0).SaveKeywords(m), "");
   EXPECT_EQ(Get("%.vane"), "b\tType=0\r\na\tType=0\r\n");
 }
 
