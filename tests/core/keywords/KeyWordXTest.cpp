@@ -363,6 +363,12 @@ class KeyWordStoreLock : public KeyWordStore {
     ASSERT_TRUE(holder_.Hold(QV_LOCK_HOLDER_EXE, td.path(), td / "held.txt")) << "the holder did not take the lock";
   }
   void Kill() { holder_.Release(); }
+  // The store has read keyword "a" from its file when the other program takes the lock.
+  void ReadThenHeld() {
+    Put("%.vane", "a\tType=0\r\n");
+    Find("a");
+    Hold();
+  }
   TLockHolder holder_;
 };
 
@@ -382,9 +388,7 @@ TEST_F(KeyWordStoreLock, AHolderThatWasKilledBlocksNoSave) {
 // keeps its change, which the next save writes once the lock is free. An
 // identifier is not issued meanwhile: the name stays as it was typed.
 TEST_F(KeyWordStoreLock, ASaveThatTimesOutKeepsItsChangeForTheNextSave) {
-  Put("%.vane", "a\tType=0\r\n");
-  Find("a");
-  Hold();
+  ReadThenHeld();
   m.LockTimeoutMs = 200;
   m.NewKeyWord("b", "", kTypeCommand);
   const DWORD start = GetTickCount();
@@ -402,9 +406,7 @@ TEST_F(KeyWordStoreLock, ASaveThatTimesOutKeepsItsChangeForTheNextSave) {
 // the save raises at once, saying that another program is saving (a store
 // with nothing to save says nothing).
 TEST_F(KeyWordStoreLock, ASaveAfterTheCallersOwnWaitDoesNotWaitAgain) {
-  Put("%.vane", "a\tType=0\r\n");
-  Find("a");
-  Hold();
+  ReadThenHeld();
   EXPECT_NO_THROW(m.SaveHolding(false)) << "nothing to save: nothing to tell";
   m.NewKeyWord("b", "", kTypeCommand);
   const DWORD start = GetTickCount();
@@ -428,9 +430,7 @@ TEST_F(KeyWordStoreLock, ASaveAfterTheCallersOwnWaitDoesNotWaitAgain) {
 // store that moved to another folder under the hold (a shared-data switch
 // followed) waits for its own folder's hold.
 TEST_F(KeyWordStoreLock, TheProgramsSaveWaitsOnceForTheHoldOfTheStoresFolder) {
-  Put("%.vane", "a\tType=0\r\n");
-  Find("a");
-  Hold();
+  ReadThenHeld();
   m.LockTimeoutMs = 300;
   m.NewKeyWord("b", "", kTypeCommand);
   {
