@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/files/DataFolderHold.h"
 #include "core/files/FileIO.h"
 #include "core/text/Sjis.h"
 
@@ -146,8 +147,8 @@ bool SaveChanges(const std::string& path, const std::string& loaded, const std::
 bool SaveChanges(const std::string& path, const std::string& asRead, const std::string& loaded,
                  const std::string& mine, TLineKey key, std::string& written, TOrder order, int maxLines) {
   // Another program's save between this read and this write would be lost.
-  fileio::TFolderLock lock(sjis::ExtractFilePath(path));
-  if (!lock.Held()) return false;
+  fileio::TDataFolderHold hold(sjis::ExtractFilePath(path));
+  if (!hold.Held()) return false;
   std::string onDisk;
   return !PlanChanges(path, asRead, loaded, mine, key, written, onDisk, order, maxLines) ||
          fileio::WriteFileReplacing(path, written);

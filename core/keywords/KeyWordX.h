@@ -25,7 +25,8 @@
 // now (KeyWordMerge.h), under the data folder's lock, and writes all of it or
 // none of it. Refresh takes what the others saved meanwhile, keeping this
 // store's own unsaved changes on top. Identifiers are issued under the same
-// lock from IDList.txt as it is then, and written at once.
+// lock from IDList.txt as it is then, and written at once. The save side
+// (the hold, merge, commit, the end of a cut save) is KeyWordSave.h.
 #pragma once
 
 #include <chrono>
@@ -239,6 +240,8 @@ class TKeyWordManager {
   // Save for a caller that has already waited for the data folder's hold
   // (held: whether it got it): one that did not get it is not kept waiting a
   // second time; the save raises Busy at once unless the hold is free now.
+  // Both take their hold through TKeyWordSave (KeyWordSave.h), as the
+  // programs do.
   void SaveHolding(bool held);
   // The items folder is gone though this store saw it (or its data folder is
   // gone): a save would make a new, empty one.
@@ -363,6 +366,8 @@ class TKeyWordManager {
 
  private:
   friend class TKeyWordX;
+  // The save side (KeyWordSave.h): its members below are defined in KeyWordSave.cpp.
+  friend class TKeyWordSave;
 
   struct CachedGroup {
     std::string Path;
@@ -406,6 +411,15 @@ class TKeyWordManager {
   bool Unchanged(const CachedGroup& group, const std::vector<unsigned long long>& data) const;
   // Whether a save would have anything to write (or delete).
   bool HasUnsavedChanges() const;
+  // False when the items folder vanished: raises FolderMissing unless
+  // there is nothing to save.
+  bool SaveFindsFolder() const;
+  // Raises error unless there is nothing to save.
+  void FailSave(const EKeyWordStoreError& error) const;
+  // Holding the data folder: ends a cut save, merges every change onto the
+  // files as they are now, commits them with the journal and takes what was
+  // written into the cache.
+  void WriteChanges();
   void Retire(std::unique_ptr<TStringIni> data);
   // Notes the entry of the group when this store changed it (or made it).
   void NoteLostEdit(const std::string& groupPath, const TKeyWordEntry& e);

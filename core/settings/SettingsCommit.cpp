@@ -1,6 +1,7 @@
 #include "core/settings/SettingsCommit.h"
 
 #include "core/files/FileCommit.h"
+#include "core/files/DataFolderHold.h"
 #include "core/files/FileIO.h"
 #include "core/log/Debug_Unit.h"
 #include "core/system/AppEvents.h"
@@ -20,8 +21,8 @@ bool IsSettingsFileName(std::string_view name) {
 bool EndCutSave(const std::string& dataFolder, unsigned long lockTimeoutMs) {
   const std::string journal = JournalFile(dataFolder);
   if (!fileio::FileExists(journal) && !fileio::DirectoryExists(journal)) return true;
-  fileio::TFolderLock lock(dataFolder, lockTimeoutMs);
-  if (!lock.Held()) return false;
+  fileio::TDataFolderHold hold(dataFolder, lockTimeoutMs);
+  if (!hold.Held()) return false;
   fileio::TCutCommitReport report;
   const fileio::TCutCommit cut = fileio::FinishCutCommit(journal, IsSettingsFileName, 0, report);
   if (!report.Text.empty()) {

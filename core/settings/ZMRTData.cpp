@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/log/Debug_Unit.h"
+#include "core/files/DataFolderHold.h"
 #include "core/files/FileIO.h"
 #include "core/hotkeys/HotKey_Factory.h"
 #include "core/hotkeys/HotKey_Loader_File.h"
@@ -146,8 +147,8 @@ void TZMRTData::ReadSettings() {
 
 bool TZMRTData::Save() {
   // The three files in one hold: no other program's save comes in between.
-  fileio::TFolderLock lock(DataFolder, LockTimeoutMs);
-  if (!lock.Held()) {
+  fileio::TDataFolderHold hold(DataFolder, LockTimeoutMs);
+  if (!hold.Held()) {
     DebugOut().Write("TZMRTData.Save: the data folder is held by another program").WriteLn();
     return false;
   }

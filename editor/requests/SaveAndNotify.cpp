@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/files/FileIO.h"
+#include "core/keywords/KeyWordSave.h"
 #include "core/keywords/KeyWordX.h"
 #include "core/log/Debug_Unit.h"
 #include "core/system/OSUtils.h"
@@ -74,14 +75,12 @@ std::vector<HWND> NoticeTargets() {
 namespace {
 
 // Why ShortCut.txt could not be written, as far as can be told now.
-std::string HotKeysFailureText(const TEditorState& state, const fileio::TFolderLock& lock) {
+std::string HotKeysFailureText(const TEditorState& state, const fileio::TDataFolderHold& hold) {
   std::string cause;
   if (!fileio::DirectoryExists(state.UserDir))
     cause = FolderMissingText(sjis::ExcludeTrailingPathDelimiter(state.UserDir));
-  else if (!lock.Held())
-    cause = lock.Problem().empty() ? "フォルダ:" + sjis::ExcludeTrailingPathDelimiter(state.UserDir) +
-                                         "は他のプログラムが保存中です。"
-                                   : lock.Problem();
+  else if (!hold.Held())
+    cause = hold.BusyText(sjis::ExcludeTrailingPathDelimiter(state.UserDir));
   else
     cause = "ファイルに書き込めません(読み取り専用か、ほかのプログラムが開いています)。";
   return "ホットキー保存失敗\r\n\r\nファイル:" + state.UserFile(kHotKeyFileName) + "を保存できませんでした。\r\n" +
@@ -106,21 +105,16 @@ bool SaveAndNotify(TKeyWordManager& manager, bool askAgain) {
   {
     // Under the data folder's lock: a shared-data switch copying it is done
     // first, and then the save goes to the new folder.
-    fileio::TFolderLock lock(state.UserDir);
+    TKeyWordSave hold(state.UserDir);
     state.FollowDataFolder();
     state.Follow(manager);
-    try {
-      manager.SaveHolding(lock.Held());
-      keywordsSaved = true;
-    } catch (const std::exception& e) {
-      DebugOut().Write("URZEditorMain.SaveAndNotify:").Write(e.what()).WriteLn();
-      failure = StoreSaveFailureText(e);
-    }
+    failure = hold.SaveKeywords(manager);
+    keywordsSaved = failure.empty();
     // The hotkeys name the keywords: they wait for the save that stores them.
     // A store with nothing to save passes without the hold; its hotkeys'
     // change does not.
-    if (keywordsSaved && ((!lock.Held() && state.HotKeysUnsaved()) || !state.SaveHotKeys())) {
-      failure = HotKeysFailureText(state, lock);
+    if (keywordsSaved && ((!hold.Held() && state.HotKeysUnsaved()) || !state.SaveHotKeys())) {
+      failure = HotKeysFailureText(state, hold);
       DebugOut().Write("URZEditorMain.SaveAndNotify: ShortCut.txt not saved").WriteLn();
     }
   }

@@ -7,6 +7,7 @@
 #include "core/system/ProgramWindows.h"
 #include "core/system/ScopeGuard.h"
 #include "core/log/Debug_Unit.h"
+#include "core/files/DataFolderHold.h"
 #include "core/files/FileIO.h"
 #include "core/files/File_Paths.h"
 #include "core/system/OSUtils.h"
@@ -56,7 +57,7 @@ constexpr char kSaveAgain[] = "\r\n[再試行] でもう一度保存します。
 // Why a save into the data folder just failed, as far as can be told now.
 std::string SaveFailureCause(const std::string& dataFolder) {
   if (!fileio::DirectoryExists(dataFolder)) return "フォルダが見つかりません。移動または削除された可能性があります。";
-  fileio::TFolderLock probe(dataFolder, 0);
+  const fileio::TDataFolderHold probe(dataFolder, 0);
   if (!probe.Held()) return probe.Problem().empty() ? "ほかのプログラムが保存中です。" : probe.Problem();
   if (fileio::LastWriteFailure() == fileio::TWriteFailure::NoRoom) return "ディスクの空き領域が足りません。";
   return "ファイルに書き込めません(読み取り専用か、ほかのプログラムが開いています)。";
@@ -1071,7 +1072,7 @@ bool TRZSettingMain::SaveStores() {
   // One hold of the data folder for every file: each gets only what changed
   // here, onto what the launcher and the manager saved meanwhile (History.txt
   // only when the history changed here).
-  fileio::TFolderLock hold(dataFolder_, settings_->LockTimeoutMs);
+  const fileio::TDataFolderHold hold(dataFolder_, settings_->LockTimeoutMs);
   if (!hold.Held() || !settings_commit::EndCutSave(dataFolder_, settings_->LockTimeoutMs)) return false;
   std::string settingsText, settingsNow;
   bool settingsWrite = false;

@@ -2,8 +2,8 @@
 // folder: the box on 基本, and Apply's switch with its copy and marker file.
 #include <windows.h>
 
-#include "core/log/Debug_Unit.h"
 #include "core/files/FileIO.h"
+#include "core/keywords/KeyWordSave.h"
 #include "core/system/OSUtils.h"
 #include "core/text/Sjis.h"
 #include "editor/settings/SettingsWindow.h"
@@ -46,18 +46,9 @@ bool TRZSettingMain::SwitchSharedDataFolder() {
     // The running programs save under the old folder's lock and look for the
     // marker first: none saves there between the copy and the marker, and
     // after it each follows the marker to the new folder.
-    fileio::TFolderLock lock(from);
-    if (!lock.Held()) {
-      failure = lock.Problem().empty() ? "フォルダ:" + from + "は他のプログラムが保存中です。" : lock.Problem();
-    } else {
-      try {
-        keywords_->Save();
-      } catch (const std::exception& e) {
-        // What this window changed would not be in the copy: no switch.
-        DebugOut().Write("USettingForm.SwitchSharedDataFolder:").Write(e.what()).WriteLn();
-        failure = StoreSaveFailureText(e);
-      }
-    }
+    TKeyWordSave hold(from);
+    // What this window changed would not be in the copy: no switch.
+    failure = hold.Held() ? hold.SaveKeywords(*keywords_) : hold.BusyText(from);
     if (failure.empty()) {
       keywords_.reset();
       ok = CopyDataFolder(from, to);

@@ -1,5 +1,6 @@
 #include "editor/shared/EditorState.h"
 
+#include "core/files/DataFolderHold.h"
 #include "core/files/FileIO.h"
 #include "core/files/File_Paths.h"
 #include "core/files/SharedFileSave.h"
@@ -64,7 +65,7 @@ void TEditorState::Follow(TKeyWordManager& store) const {
 }
 
 bool TEditorState::SaveDialogs() {
-  fileio::TFolderLock lock(UserDir);
+  const fileio::TDataFolderHold hold(UserDir);
   FollowDataFolder();
   // A data folder that vanished is not made again for a window's place: the
   // launcher would take a folder without keywords for a first start.

@@ -13,6 +13,7 @@
 #include "core/files/FileIO.h"
 #include "core/files/File_Paths.h"
 #include "core/files/ForEachFile.h"
+#include "core/keywords/KeyWordSave.h"
 #include "core/system/OSUtils.h"
 #include "core/system/ProgramWindows.h"
 #include "core/settings/Params.h"
@@ -422,8 +423,8 @@ void TZMRTMain::Load(bool reread) {
   if (KeyWordManager && keywordsUnsaved_ && !sameFolder) {
     // The change belongs to the folder the store works in: saved there before
     // the store goes, or told.
-    fileio::TFolderLock lock(KeyWordManager->DataFolder());
-    const std::string failure = SaveKeywords(lock.Held());
+    TKeyWordSave hold(KeyWordManager->DataFolder());
+    const std::string failure = SaveKeywords(hold);
     if (!failure.empty()) TellFailure(failure + "\r\n保存できなかった変更は、データ保存フォルダの切り替えで失われました。");
   }
   if (KeyWordManager && keywordsUnsaved_ && sameFolder) {

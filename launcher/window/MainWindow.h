@@ -39,6 +39,7 @@
 #include "ui/base/Window.h"
 
 class TZMRTData;
+class TKeyWordSave;
 class TTrayIcon;
 class INotifyIconShell;
 class TQVIconImage;
@@ -252,11 +253,11 @@ class TZMRTMain : public ui::TForm, public ISystemCommandRunner {
   // Saves the settings, waiting up to waitMs for the data folder's hold; what
   // was not saved is tried again by a timer.
   void SaveSettings(unsigned long waitMs = fileio::kFolderLockTimeoutMs);
-  // Saves the keyword store (held: whether the caller got the data folder's
-  // hold); the text to tell of a failure, empty when it saved. What was not
-  // saved stays in the store for the next save. busy, when given, tells a
-  // failure for want of the folder's lock.
-  std::string SaveKeywords(bool held, bool* busy = nullptr);
+  // Saves the keyword store under the data folder's hold the caller took;
+  // the text to tell of a failure, empty when it saved. What was not saved
+  // stays in the store for the next save. busy, when given, tells a failure
+  // for want of the folder's lock.
+  std::string SaveKeywords(TKeyWordSave& hold, bool* busy = nullptr);
   // The keyword save after the launcher's own change (a run's raise): now
   // when the data folder's lock is free, else by a timer, so that the window
   // never waits for another program's hold; the text to tell now, if any.

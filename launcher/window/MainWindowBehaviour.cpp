@@ -2,6 +2,7 @@
 
 #include "core/system/AppFlags.h"
 #include "core/log/Debug_Unit.h"
+#include "core/files/DataFolderHold.h"
 #include "core/files/FileIO.h"
 #include "core/system/OSUtils.h"
 #include "core/text/Sjis.h"
@@ -406,13 +407,13 @@ void TZMRTMain::SaveSettings(unsigned long waitMs) {
     // Right after a wait that did not get the hold (the run's keyword save),
     // another would keep the user waiting twice: the timer tries it instead.
     if (HoldMissedLately()) waitMs = 0;
-    fileio::TFolderLock lock(UserDir, waitMs);
-    if (!lock.Held() && waitMs) holdMissedAt_ = GetTickCount();
+    fileio::TDataFolderHold hold(UserDir, waitMs);
+    if (!hold.Held() && waitMs) holdMissedAt_ = GetTickCount();
     FollowDataFolder();
     // The box works on the settings' own history list. A hold not had in the
     // one wait above, or a data folder that vanished (never made again as an
     // empty one), leaves the save to the timer below.
-    if (lock.Held() && fileio::DirectoryExists(UserDir) && Data->Save()) {
+    if (hold.Held() && fileio::DirectoryExists(UserDir) && Data->Save()) {
       if (saveAgainTimer_) saveAgainTimer_->SetEnabled(false);
       return;
     }

@@ -6,6 +6,7 @@
 #include "core/log/Debug_Unit.h"
 #include "core/files/FileIO.h"
 #include "core/files/File_Paths.h"
+#include "core/keywords/KeyWordSave.h"
 #include "core/settings/ZMRTData.h"
 #include "core/system/ScopeGuard.h"
 #include "core/text/Sjis.h"
@@ -196,32 +197,24 @@ bool TZMRTMain::HoldMissedLately() const {
   return holdMissedAt_ && GetTickCount() - *holdMissedAt_ < kHoldMissedForMs;
 }
 
-std::string TZMRTMain::SaveKeywords(bool held, bool* busy) {
+std::string TZMRTMain::SaveKeywords(TKeyWordSave& hold, bool* busy) {
   if (busy) *busy = false;
   if (!KeyWordManager) return std::string();
-  if (!held) holdMissedAt_ = GetTickCount();
-  try {
-    KeyWordManager->SaveHolding(held);
-    keywordsUnsaved_ = false;
-    return std::string();
-  } catch (const std::exception& e) {
-    // The change stays in the store: the next save writes it.
-    DebugOut().Write("TZMRTMain.SaveKeywords:").Write(e.what()).WriteLn();
-    keywordsUnsaved_ = true;
-    const auto* store = dynamic_cast<const EKeyWordStoreError*>(&e);
-    if (busy) *busy = store && store->Cause() == EStoreFailure::Busy;
-    return StoreSaveFailureText(e);
-  }
+  if (!hold.Held()) holdMissedAt_ = GetTickCount();
+  // A change not saved stays in the store: the next save writes it.
+  const std::string failure = hold.SaveKeywords(*KeyWordManager, busy);
+  keywordsUnsaved_ = !failure.empty();
+  return failure;
 }
 
 std::string TZMRTMain::SaveKeywordsNowOrLater() {
   if (!KeyWordManager) return std::string();
   // Under the data folder's lock: a shared-data switch copying it is done
   // first, and then the save goes to the new folder.
-  fileio::TFolderLock lock(UserDir, 0);
+  TKeyWordSave hold(UserDir, 0);
   FollowDataFolder();
   bool busy = false;
-  const std::string failure = SaveKeywords(lock.Held(), &busy);
+  const std::string failure = SaveKeywords(hold, &busy);
   if (!busy) {
     if (failure.empty() && keywordsAgainTimer_) keywordsAgainTimer_->SetEnabled(false);
     return failure;
@@ -243,14 +236,14 @@ std::string TZMRTMain::SaveKeywordsNowOrLater() {
 void TZMRTMain::SaveKeywordsAgain() {
   // A run in progress saves when it ends; a box of this timer's is up.
   if (Running || keywordsTelling_ || !KeyWordManager) return;
-  fileio::TFolderLock lock(UserDir, 0);
+  TKeyWordSave hold(UserDir, 0);
   FollowDataFolder();
   // Without the lock a try only tells, once, and no sooner than a save that
   // waited for the hold would have told it.
   const bool late = GetTickCount() - keywordsWaitSince_ >= fileio::kFolderLockTimeoutMs;
-  if (!lock.Held() && (!late || keywordsWaitTold_)) return;
+  if (!hold.Held() && (!late || keywordsWaitTold_)) return;
   bool busy = false;
-  const std::string failure = SaveKeywords(lock.Held(), &busy);
+  const std::string failure = SaveKeywords(hold, &busy);
   // Any other failure is told and left to the next save, as a run's is.
   if (failure.empty() || !busy) keywordsAgainTimer_->SetEnabled(false);
   if (failure.empty() || (busy && keywordsWaitTold_)) return;
@@ -264,9 +257,9 @@ void TZMRTMain::SaveKeywordsAtClose() {
   if (!KeyWordManager || !keywordsUnsaved_) return;
   std::string failure;
   {
-    fileio::TFolderLock lock(UserDir);
+    TKeyWordSave hold(UserDir);
     FollowDataFolder();
-    failure = SaveKeywords(lock.Held());
+    failure = SaveKeywords(hold);
   }
   if (!failure.empty()) TellFailure(failure + "\r\n保存できなかった変更は、終了で失われます。");
 }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/files/FileIO.h"
+#include "core/keywords/KeyWordSave.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/TempDir.h"
 
@@ -362,6 +363,12 @@ class KeyWordStoreLock : public KeyWordStore {
     ASSERT_TRUE(holder_.Hold(QV_LOCK_HOLDER_EXE, td.path(), td / "held.txt")) << "the holder did not take the lock";
   }
   void Kill() { holder_.Release(); }
+  // The store has read keyword "a" from its file when the other program takes the lock.
+  void ReadThenHeld() {
+    Put("%.vane", "a\tType=0\r\n");
+    Find("a");
+    Hold();
+  }
   TLockHolder holder_;
 };
 
@@ -381,9 +388,7 @@ TEST_F(KeyWordStoreLock, AHolderThatWasKilledBlocksNoSave) {
 // keeps its change, which the next save writes once the lock is free. An
 // identifier is not issued meanwhile: the name stays as it was typed.
 TEST_F(KeyWordStoreLock, ASaveThatTimesOutKeepsItsChangeForTheNextSave) {
-  Put("%.vane", "a\tType=0\r\n");
-  Find("a");
-  Hold();
+  ReadThenHeld();
   m.LockTimeoutMs = 200;
   m.NewKeyWord("b", "", kTypeCommand);
   const DWORD start = GetTickCount();
@@ -401,9 +406,7 @@ TEST_F(KeyWordStoreLock, ASaveThatTimesOutKeepsItsChangeForTheNextSave) {
 // the save raises at once, saying that another program is saving (a store
 // with nothing to save says nothing).
 TEST_F(KeyWordStoreLock, ASaveAfterTheCallersOwnWaitDoesNotWaitAgain) {
-  Put("%.vane", "a\tType=0\r\n");
-  Find("a");
-  Hold();
+  ReadThenHeld();
   EXPECT_NO_THROW(m.SaveHolding(false)) << "nothing to save: nothing to tell";
   m.NewKeyWord("b", "", kTypeCommand);
   const DWORD start = GetTickCount();
@@ -419,6 +422,43 @@ TEST_F(KeyWordStoreLock, ASaveAfterTheCallersOwnWaitDoesNotWaitAgain) {
   EXPECT_EQ(m.LockTimeoutMs, fileio::kFolderLockTimeoutMs) << "the store's own wait is as it was";
   Kill();
   m.SaveHolding(false);
+  EXPECT_EQ(Get("%.vane"), "b\tType=0\r\na\tType=0\r\n");
+}
+
+// The programs' save (TKeyWordSave) waits once, when it takes the hold: a
+// save under a hold not had tells at once that another program is saving. A
+// store that moved to another folder under the hold (a shared-data switch
+// followed) waits for its own folder's hold.
+TEST_F(KeyWordStoreLock, TheProgramsSaveWaitsOnceForTheHoldOfTheStoresFolder) {
+  ReadThenHeld();
+  m.LockTimeoutMs = 300;
+  m.NewKeyWord("b", "", kTypeCommand);
+  {
+    DWORD start = GetTickCount();
+    TKeyWordSave missed(m.DataFolder(), 300);
+    EXPECT_FALSE(missed.Held());
+    EXPECT_GE(GetTickCount() - start, 250u);
+    start = GetTickCount();
+    bool busy = false;
+    EXPECT_EQ(missed.SaveKeywords(m, &busy),
+              "キーワードデータ保存失敗\r\n\r\nフォルダ:" + m.DataFolder() + "は他のプログラムが保存中です。");
+    EXPECT_TRUE(busy);
+    EXPECT_LT(GetTickCount() - start, 200u) << "waited a second time";
+  }
+  {
+    const std::string elsewhere = td / "Elsewhere";
+    ASSERT_TRUE(fileio::ForceDirectories(elsewhere));
+    TKeyWordSave moved(elsewhere, 0);
+    ASSERT_TRUE(moved.Held());
+    const DWORD start = GetTickCount();
+    bool busy = false;
+    EXPECT_FALSE(moved.SaveKeywords(m, &busy).empty());
+    EXPECT_TRUE(busy);
+    EXPECT_GE(GetTickCount() - start, 250u) << "the store's own folder was not awaited";
+  }
+  EXPECT_EQ(Get("%.vane"), "a\tType=0\r\n");
+  Kill();
+  EXPECT_EQ(TKeyWordSave(m.DataFolder(), 0).SaveKeywords(m), "");
   EXPECT_EQ(Get("%.vane"), "b\tType=0\r\na\tType=0\r\n");
 }
 
