@@ -115,7 +115,7 @@ template <class TData>
 bool NamesPath(const TData& data) {
   if (data.ReadInteger("Type", 0) != kTypeSystem) return true;
   int index = data.ReadInteger("CommandIndex", 0);
-  return index == 6 || index == 9 || index == 10;
+  return index == kSysWorkFolder || index == kSysMainFolder || index == kSysUserFolder;
 }
 
 }  // namespace
@@ -255,7 +255,7 @@ std::string TKeyWordX::GetCommand() {
     case kTypeCommand:
     case kTypeTemp: {
       std::string command = ReadValue("Command");
-      if (!(GetUseKeyWord() & 1) || IsMadePath(command)) return command;
+      if (!(GetUseKeyWord() & kUseKeyWordInPaths) || IsMadePath(command)) return command;
       if (type == kTypeCommand) command = Manager->DecodeKeyWordIDs(command);
       {
         // Only a resolution that comes back here throws, and one is running then.
@@ -268,9 +268,9 @@ std::string TKeyWordX::GetCommand() {
     case kTypeSystem: {
       std::string folder;
       switch (data_->ReadInteger("CommandIndex", 0)) {
-        case 9: folder = Manager->MainFolder(); break;
-        case 10: folder = sjis::ExtractFilePath(WithoutTrailingBackslash(Manager->ItemsFolder())); break;
-        case 6: folder = CurrentFolder(); break;
+        case kSysMainFolder: folder = Manager->MainFolder(); break;
+        case kSysUserFolder: folder = sjis::ExtractFilePath(WithoutTrailingBackslash(Manager->ItemsFolder())); break;
+        case kSysWorkFolder: folder = CurrentFolder(); break;
         default: break;
       }
       return WithoutTrailingBackslash(folder);
@@ -299,7 +299,7 @@ std::string TKeyWordX::GetIcon() {
   IconDepth depth(Manager->iconDepth_);
   std::string icon = ReadValue("Icon");
   if (std::unique_ptr<TKeyWordX> source = SyncIconSource()) icon = source->GetIcon();
-  if ((GetUseKeyWord() & 1) && !IsMadePath(icon)) {
+  if ((GetUseKeyWord() & kUseKeyWordInPaths) && !IsMadePath(icon)) {
     if (GetType() != kTypeTemp) icon = Manager->DecodeKeyWordIDs(icon);
     icon = ResolveKeyWordPath(icon, *Manager);
   }
@@ -309,7 +309,7 @@ std::string TKeyWordX::GetIcon() {
 std::string TKeyWordX::GetDir() {
   if (!data_) return std::string();
   std::string dir = ReadValue("Dir");
-  if ((GetUseKeyWord() & 1) && !IsMadePath(dir)) {
+  if ((GetUseKeyWord() & kUseKeyWordInPaths) && !IsMadePath(dir)) {
     if (GetType() != kTypeTemp) dir = Manager->DecodeKeyWordIDs(dir);
     dir = ResolveKeyWordPath(dir, *Manager);
   }
@@ -340,7 +340,8 @@ int TKeyWordX::GetIconIndex() {
 int TKeyWordX::GetUseKeyWord() {
   if (!data_) return 0;
   if (UseKeywordCache != -1) return UseKeywordCache;
-  return data_->ReadInteger("UseKeyword", GetType() == kTypeSystem ? 1 : 3);
+  const int fallback = GetType() == kTypeSystem ? kUseKeyWordInPaths : kUseKeyWordInPaths | kUseKeyWordInTyped;
+  return data_->ReadInteger("UseKeyword", fallback);
 }
 
 std::string TKeyWordX::GetKeyWord() {
@@ -362,10 +363,10 @@ void TKeyWordX::WriteReferring(const char* key, const std::string& value, int bi
   data.WriteString(key, encode ? Manager->EncodeKeyWordIDs(value) : value);
 }
 
-void TKeyWordX::SetParam(const std::string& value) { WriteReferring("Param", value, 4); }
+void TKeyWordX::SetParam(const std::string& value) { WriteReferring("Param", value, kUseKeyWordInParam); }
 
 void TKeyWordX::SetCommand(const std::string& value) {
-  WriteReferring("Command", value, 1);
+  WriteReferring("Command", value, kUseKeyWordInPaths);
   if (data_->ReadInteger("Type", 0) != kTypeCommand || value.empty()) {
     data_->DeleteKey("IsDir");
   } else if (FileUtilsInstance().IsDirectory(GetCommand())) {
@@ -384,10 +385,10 @@ void TKeyWordX::SetIcon(const std::string& value) {
     source->SetIcon(value);
     return;
   }
-  WriteReferring("Icon", value, 1);
+  WriteReferring("Icon", value, kUseKeyWordInPaths);
 }
 
-void TKeyWordX::SetDir(const std::string& value) { WriteReferring("Dir", value, 1); }
+void TKeyWordX::SetDir(const std::string& value) { WriteReferring("Dir", value, kUseKeyWordInPaths); }
 
 void TKeyWordX::SetType(int type) {
   TStringIni& data = EnsureData();

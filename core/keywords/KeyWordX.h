@@ -49,6 +49,7 @@
 #include "core/files/FileIO.h"
 #include "core/system/Handles.h"
 #include "core/keywords/IconPathHook.h"
+#include "core/keywords/ItemNumbers.h"
 #include "core/keywords/KeyWordFile.h"
 #include "core/keywords/KeyWordMerge.h"
 #include "core/text/StringIni.h"
@@ -77,7 +78,8 @@ std::string StoreSaveFailureText(const std::exception& failure);
 std::string FolderMissingText(const std::string& folder);
 
 // The host's handler of system commands (the launcher's main window). The
-// request holds CommandIndex, "%1".."%n" and "%*"; the runner owns it.
+// request holds CommandIndex (an ESysCommand, ItemNumbers.h), "%1".."%n" and
+// "%*"; the runner owns it.
 class ISystemCommandRunner {
  public:
   virtual ~ISystemCommandRunner() = default;
@@ -164,12 +166,6 @@ std::string StartFailureText(const std::string& command, const std::string& reas
 // The reason that a keyword's references went in a circle, named as
 // TKeyWordManager::TakeCycle names it.
 std::string CycleReason(const std::string& circle);
-
-// Item types (key Type).
-inline constexpr int kTypeCommand = 0;
-inline constexpr int kTypeSystem = 2;
-inline constexpr int kTypeTemp = 3;
-inline constexpr int kTypeGroup = 5;
 
 // Returns the identifier of the keyword path, issuing the next one (and adding
 // its entry) when the path has none. -1 when no identifier is left to issue.

@@ -38,10 +38,6 @@ constexpr char kHelpMissing[] = "ヘルプが見つかりません ";
 constexpr char kBoxCaption[] = "quorvane";
 constexpr char kDefaultsFolder[] = "Dialog_Default_info\\";
 
-constexpr int kBitInputParam = 2;
-constexpr int kBitIcon = 1;
-constexpr int kBitSetParam = 4;
-
 // clang-format off
 const ui::TLayoutRow kRows[] = {
   {Kind<ui::TPageControl>, "Pages",          "", "",                                    6,   6, 428, 292, 0, ui::akLeft | ui::akTop | ui::akRight | ui::akBottom},
@@ -155,7 +151,8 @@ void TEditCommand::BuildBase() {
   Control<ui::TButton>("DefaultsButton").OnClick = [this] { SaveDefaults(); };
   Control<ui::TButton>("DeleteButton").OnClick = [this] { DeleteClick(); };
   Control<ui::TButton>("HelpButton").OnClick = [this] { ShowHelp(); };
-  for (auto [name, bit] : {std::pair{"UseInputParam", kBitInputParam}, {"UseIcon", kBitIcon}, {"UseSetParam", kBitSetParam}}) {
+  for (auto [name, bit] : {std::pair{"UseInputParam", kUseKeyWordInTyped}, {"UseIcon", kUseKeyWordInPaths},
+                           {"UseSetParam", kUseKeyWordInParam}}) {
     auto& box = Control<ui::TCheckBox>(name);
     box.OnClick = [this, &box, bit = bit] {
       if (IsWindowVisible(Handle())) UseKeywordClicked(box, bit);
@@ -297,9 +294,9 @@ void TEditCommand::ReadItem(TKeyWordX& item) {
   Control<ui::TEdit>("NameEdit").SetText(item.Name);
   Control<ui::TEdit>("CommentEdit").SetText(item.GetComment());
   const int bits = item.GetUseKeyWord();
-  Control<ui::TCheckBox>("UseInputParam").SetChecked(bits & kBitInputParam);
-  Control<ui::TCheckBox>("UseIcon").SetChecked(bits & kBitIcon);
-  Control<ui::TCheckBox>("UseSetParam").SetChecked(bits & kBitSetParam);
+  Control<ui::TCheckBox>("UseInputParam").SetChecked(bits & kUseKeyWordInTyped);
+  Control<ui::TCheckBox>("UseIcon").SetChecked(bits & kUseKeyWordInPaths);
+  Control<ui::TCheckBox>("UseSetParam").SetChecked(bits & kUseKeyWordInParam);
   const TStringIni* data = item.Data();
   Control<ui::TCheckBox>("QuoteParam").SetChecked(data ? data->ReadBool("QuoteParam", true) : true);
   Control<ui::TCheckBox>("ExpandWildCard").SetChecked(data ? data->ReadBool("ExpandWildCard", true) : true);

@@ -1,5 +1,6 @@
 #include "editor/commands/KindTemplates.h"
 
+#include "core/keywords/ItemNumbers.h"
 #include "editor/commands/CommandKindTexts.h"
 #include "editor/commands/SysCommandTable.h"
 
@@ -24,13 +25,13 @@ std::vector<TKindTemplate> KindTemplates() {
     kinds.push_back({path, image, MakeTemplate(path, "", 0, icon, type, help)});
     return &kinds.back().Data;
   };
-  add("通常コマンド", 1, "", 0, kNormalCommandHelp);
-  add(system, 2, kSystemKeywordIcon, 2, kSysCommandOverview);
+  add("通常コマンド", 1, "", kTypeCommand, kNormalCommandHelp);
+  add(system, 2, kSystemKeywordIcon, kTypeSystem, kSysCommandOverview);
   for (const TSysCommandInfo& info : SysCommands) {
-    TStringIni* t = add(system + "/" + std::string(info.Name), 2, kSystemKeywordIcon, 2, info.Description);
+    TStringIni* t = add(system + "/" + std::string(info.Name), 2, kSystemKeywordIcon, kTypeSystem, info.Description);
     t->WriteInteger("CommandIndex", info.CommandIndex);
     t->WriteString("Comment", info.Title);
   }
-  add("グループ", 3, kGroupIcon, 5, kGroupCommandHelp);
+  add("グループ", 3, kGroupIcon, kTypeGroup, kGroupCommandHelp);
   return kinds;
 }

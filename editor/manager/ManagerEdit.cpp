@@ -13,7 +13,7 @@
 
 void TRZEditorMain::BindEditActions() {
   editAction_.OnExecute = [this] { EditActionExecute(); };
-  newExAction_.OnExecute = [this] { NewItemExecute(-1); };
+  newExAction_.OnExecute = [this] { NewItemExecute(kTypeAskKind); };
   newNormalAction_.OnExecute = [this] { NewItemExecute(kTypeCommand); };
   newFolder_.OnExecute = [this] { NewItemExecute(kTypeGroup); };
   changeToGroup_.OnExecute = [this] { ChangeToGroupExecute(); };

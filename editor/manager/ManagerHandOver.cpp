@@ -174,7 +174,10 @@ void CopyItemData(TKeyWordX& from, TKeyWordX& to) {
   to.UseKeywordCache = -1;
   if (from.GetType() == kTypeTemp) return;
   const int bits = from.GetUseKeyWord();
-  const std::pair<const char*, int> referring[] = {{"Command", 1}, {"Icon", 1}, {"Dir", 1}, {"Param", 4}};
+  const std::pair<const char*, int> referring[] = {{"Command", kUseKeyWordInPaths},
+                                                    {"Icon", kUseKeyWordInPaths},
+                                                    {"Dir", kUseKeyWordInPaths},
+                                                    {"Param", kUseKeyWordInParam}};
   for (const auto& [key, bit] : referring) {
     if (!(bits & bit)) continue;
     const std::string stored = from.Data()->ReadString(key, "");

@@ -143,11 +143,11 @@ std::unique_ptr<TKeyWordX> CreateItem(ui::TAction* topMost, TKeyWordManager& man
   } else {
     name = TKeyWordManager::ReplaceInvalidChars(path);
   }
-  if (!command.empty() && type == -1) type = kTypeCommand;
+  if (!command.empty() && type == kTypeAskKind) type = kTypeCommand;
 
   std::unique_ptr<TKeyWordX> item;
   std::unique_ptr<TKeyWordX> existing =
-      command.empty() && type == -1 && !p.empty() ? manager.FindKeyWord(p) : nullptr;
+      command.empty() && type == kTypeAskKind && !p.empty() ? manager.FindKeyWord(p) : nullptr;
   const bool fits = existing ? existing->GetType() == kTypeGroup ||
                                    manager.NameFits(p, existing->Folder, existing->Name, true)
                              : name.empty() || manager.NameFits(std::string(), folder, name);
@@ -156,7 +156,7 @@ std::unique_ptr<TKeyWordX> CreateItem(ui::TAction* topMost, TKeyWordManager& man
     return nullptr;
   }
   if (existing && existing->GetType() == kTypeGroup) {
-    item = manager.NewKeyWord(std::string(), existing->GetKeyWord(), -1);
+    item = manager.NewKeyWord(std::string(), existing->GetKeyWord(), kTypeAskKind);
   } else if (existing) {
     type = existing->GetType();
     item = existing->CopyTo(existing->Folder);
@@ -169,7 +169,7 @@ std::unique_ptr<TKeyWordX> CreateItem(ui::TAction* topMost, TKeyWordManager& man
   }
   if (!command.empty()) item->SetCommand(command);
 
-  if (type == -1) {
+  if (type == kTypeAskKind) {
     const std::string plugins = state.UserDir + "plugin";
     fileio::ForceDirectories(plugins);
     std::unique_ptr<TStringIni> kind;

@@ -12,7 +12,7 @@ class TAction;
 }  // namespace ui
 
 // A new keyword for a request (see the definition); none when refused,
-// failed or cancelled. Type -1 asks the kind.
+// failed or cancelled. Type kTypeAskKind asks the kind.
 std::unique_ptr<TKeyWordX> CreateItem(ui::TAction* topMost, TKeyWordManager& manager, const std::string& path,
                                       bool analyzeShortCut, int type, const std::string& comment,
                                       const std::string& command);

@@ -260,9 +260,9 @@ void TRequestRun::NewBulk() {
 
 void TRequestRun::New() {
   const bool analyze = request_.ReadBool("AnalyzeShortCut", DialogsValue("AnalyzeShortCut", 0) != 0);
-  std::unique_ptr<TKeyWordX> item = CreateItem(topMost_, *manager_, keyword_, analyze,
-                                               request_.ReadInteger("Type", -1), request_.ReadString("Comment", ""),
-                                               command_);
+  std::unique_ptr<TKeyWordX> item =
+      CreateItem(topMost_, *manager_, keyword_, analyze, request_.ReadInteger("Type", kTypeAskKind),
+                 request_.ReadString("Comment", ""), command_);
   if (!item) return;
   const bool show = request_.ReadBool("ShowDialog", true) && DialogsValue("ShowDialogWhenRegist", 1) != 0;
   if (window_) {

@@ -156,7 +156,7 @@ std::unique_ptr<TKeyWordX> TKeyWordParser::DoParse(TKeyWordX* given, const std::
 
     // b. Whether the token may name a keyword.
     bool resolve = first;
-    if (!first && result) resolve = (result->GetUseKeyWord() & (inside ? 4 : 2)) != 0;
+    if (!first && result) resolve = (result->GetUseKeyWord() & (inside ? kUseKeyWordInParam : kUseKeyWordInTyped)) != 0;
 
     // c, d.
     std::string token = GetExpandEnvString().Expand(tokens[i]);
@@ -257,7 +257,8 @@ std::unique_ptr<TKeyWordX> TKeyWordParser::DoParse(TKeyWordX* given, const std::
 
     // i. Existing files, folders and wildcards become temporary items.
     std::unique_ptr<TKeyWordX> pathItem;
-    const bool pathPosition = first || (!first && !inside) || (inside && result && (result->GetUseKeyWord() & 4));
+    const bool pathPosition =
+        first || (!first && !inside) || (inside && result && (result->GetUseKeyWord() & kUseKeyWordInParam));
     if (pathPosition && !isKeyword && !literal && !value.empty() && paths.Exists(value)) {
       pathItem = keywords_->CreateTemp(value, value);
       if (!first) {

@@ -115,7 +115,7 @@ void TZMRTMain::EditCurrentKeywordActionExecute() {
       auto r = std::make_unique<TStringIni>();
       r->WriteString("Action", "New");
       r->WriteString("KeyWord", text);
-      r->WriteInteger("Type", -1);
+      r->WriteInteger("Type", kTypeAskKind);
       ShowEditor(std::move(r));
     }
   }
@@ -143,7 +143,7 @@ void TZMRTMain::NewExActionExecute() {
       r->WriteString("Keyword", CurrentItem()->Name);
     }
   }
-  r->WriteInteger("Type", -1);
+  r->WriteInteger("Type", kTypeAskKind);
   ShowEditor(std::move(r));
 }
 

@@ -336,19 +336,19 @@ void TZMRTMain::ExecuteSysCommand(std::unique_ptr<TStringIni> request) {
     ShowEditor(std::move(r));
   };
   switch (index) {
-    case 0:
+    case kSysQuit:
       // Closing frees what the caller may still be using: post it.
       PostMessageA(Handle(), WM_CLOSE, 0, 0);
       break;
-    case 1: editor({{"Action", "Edit"}, {"KeyWord", p1}}); break;
-    case 2: SettingActionExecute(); break;
-    case 3: {
+    case kSysEdit: editor({{"Action", "Edit"}, {"KeyWord", p1}}); break;
+    case kSysSettings: SettingActionExecute(); break;
+    case kSysNewItem: {
       auto r = std::make_unique<TStringIni>();
       r->WriteString("Action", "New");
-      r->WriteInteger("Type", -1);
+      r->WriteInteger("Type", kTypeAskKind);
       if (!p1.empty() || request->ValueExists("%1")) {
         if (IsRegistrableTarget(p1)) {
-          r->WriteInteger("Type", 0);
+          r->WriteInteger("Type", kTypeCommand);
           r->WriteString("Command", p1);
         } else {
           r->WriteString("KeyWord", p1);
@@ -356,7 +356,7 @@ void TZMRTMain::ExecuteSysCommand(std::unique_ptr<TStringIni> request) {
       }
       if (!p2.empty() || request->ValueExists("%2")) {
         if (IsRegistrableTarget(p2)) {
-          r->WriteInteger("Type", 0);
+          r->WriteInteger("Type", kTypeCommand);
           r->WriteString("Command", p2);
         } else if (!r->ValueExists("KeyWord")) {
           r->WriteString("KeyWord", p2);
@@ -365,26 +365,26 @@ void TZMRTMain::ExecuteSysCommand(std::unique_ptr<TStringIni> request) {
       ShowEditor(std::move(r));
       break;
     }
-    case 4: {
+    case kSysDelete: {
       auto r = std::make_unique<TStringIni>();
       r->WriteString("Action", "Delete");
       if (Edit1 && !Edit1->Text().empty()) r->WriteString("Keyword", p1);
       ShowEditor(std::move(r));
       break;
     }
-    case 5: VersionActionExecute(); break;
-    case 6: {
+    case kSysVersion: VersionActionExecute(); break;
+    case kSysWorkFolder: {
       std::string folder = p1;
       if (fileio::FileExists(folder)) folder = sjis::ExtractFilePath(folder);
       folder = sjis::IncludeTrailingPathDelimiter(folder);
       SetCurrentDirectoryA(folder.c_str());
       break;
     }
-    case 7: editor({{"Action", "RegistActive"}, {"KeyWord", p1}}); break;
-    case 8: editor({{"Action", "Select"}, {"KeyWord", p1}}); break;
-    case 9: ShellOpen("", FilePathsInstance().MainDir, "", "", SW_SHOWNORMAL); break;
-    case 10: ShellOpen("", UserDir, "", "", SW_SHOWNORMAL); break;
-    case 11: {
+    case kSysRegisterActive: editor({{"Action", "RegistActive"}, {"KeyWord", p1}}); break;
+    case kSysManager: editor({{"Action", "Select"}, {"KeyWord", p1}}); break;
+    case kSysMainFolder: ShellOpen("", FilePathsInstance().MainDir, "", "", SW_SHOWNORMAL); break;
+    case kSysUserFolder: ShellOpen("", UserDir, "", "", SW_SHOWNORMAL); break;
+    case kSysSendParams: {
       const TStringList lines = SplitStringQuoted(request->ReadString("%*", ""), " ", '"');
       if (Parser) Parser->Parse(&lines, 0);
       break;

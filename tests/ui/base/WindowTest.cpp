@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "core/system/Handles.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/base/ErrorHandler.h"
-#include "ui/base/Handles.h"
 
 namespace {
 
@@ -179,15 +179,15 @@ TEST_F(WindowTest, GuardedReturnsTheFallback) {
 }
 
 TEST_F(WindowTest, HandlesCloseWhatTheyOwn) {
-  ui::TUniqueFont font(CreateFontA(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ ゴシック"));
+  core::TUniqueFont font(CreateFontA(12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "ＭＳ ゴシック"));
   ASSERT_TRUE(font);
-  ui::TUniqueFont moved = std::move(font);
+  core::TUniqueFont moved = std::move(font);
   EXPECT_FALSE(font);
   HFONT raw = moved.get();
   moved.reset();
   EXPECT_EQ(GetObjectType(raw), 0u);
 
-  ui::TUniqueHwnd hwnd(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+  core::TUniqueHwnd hwnd(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
   HWND h = hwnd.get();
   ASSERT_TRUE(IsWindow(h));
   hwnd.reset();

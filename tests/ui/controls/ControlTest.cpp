@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "tests/ui/UiFixture.h"
-#include "ui/base/Handles.h"
 #include "ui/base/Window.h"
 
 namespace {
