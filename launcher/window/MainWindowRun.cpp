@@ -99,7 +99,7 @@ void TZMRTMain::Execute(bool throughAction, bool forced) {
   } else if (KeyWordManager->IsValidPath(text) && Data->RegistByEnter) {
     request->WriteString("Action", "New");
     request->WriteString("KeyWord", text);
-    request->WriteInteger("Type", -1);
+    request->WriteInteger("Type", kTypeAskKind);
   } else if (!text.empty()) {
     services_.Beep();
     SetStateColor(KeyWordManager->IsValidPath(text) ? kColorUnregistered : kColorWarning);
