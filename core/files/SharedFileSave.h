@@ -4,6 +4,10 @@
 // process's save in between stays. Lines are grouped by a key (a setting's
 // name, a hotkey's keyword, a history entry); a key counts as changed when its
 // lines differ between the text as read and the text this process would write.
+//
+// MergeChanges is also the rule inside one keyword's data: the keyword store's
+// merge (keywords/KeyWordMerge, MergeLines) puts an item's data together key
+// by key with it when both programs changed the same item.
 #pragma once
 
 #include <string>

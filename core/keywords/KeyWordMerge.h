@@ -63,7 +63,8 @@ struct TMergedItem {
 std::string_view NameOf(const TMergedItem& item, const TKeyWordGroupList& mine);
 
 // An item's data lines: the keys that mine changed since base (set,
-// changed, removed), onto theirs.
+// changed, removed), onto theirs, by files/SharedFileSave's line rule
+// (sharedsave::MergeChanges, keyed by name).
 TStringList MergeLines(const TStringList& theirs, const TStringList& base, const TStringList& mine);
 
 // One group: now (its file's items) with what mine changed since the base
