@@ -52,6 +52,7 @@
 #include "core/keywords/ItemNumbers.h"
 #include "core/keywords/KeyWordFile.h"
 #include "core/keywords/KeyWordMerge.h"
+#include "core/settings/SettingKeys.h"
 #include "core/text/StringIni.h"
 #include "core/text/StringList.h"
 
@@ -142,18 +143,18 @@ TRunServices DefaultRunServices();
 inline constexpr char kRunOptionsFileName[] = "RunCommand.ini";
 struct TRunOptions {
   // A command that is no executable file gives its place to an executable parameter.
-  bool RunByParam = false;
+  bool RunByParam = run_options::RunByParam.Default != 0;
   // Quoting of parameters with blanks when the filer runs.
-  bool QuoteParam = true;
+  bool QuoteParam = run_options::QuoteParam.Default != 0;
   // A command of this many lines or more asks before it runs.
-  int MaxWildCardRunCount = 10;
+  int MaxWildCardRunCount = run_options::MaxWildCardRunCount.Default;
   // Folders open with the filer program instead of the shell.
-  bool UseFiler = false;
+  bool UseFiler = run_options::UseFiler.Default != 0;
   std::string FilerName;   // may hold keyword identifiers and references
   std::string FilerParam;  // run-time placeholders
   // When the shell cannot open an existing file: 0 the system's "open with"
   // dialog, 1 open it with FileOpenFile, 2 only report.
-  int FileOpenMode = 0;
+  int FileOpenMode = run_options::FileOpenMode.Default;
   std::string FileOpenFile;  // may hold keyword identifiers and references
 
   static TRunOptions Read(const TStringIni& ini);
@@ -520,7 +521,7 @@ class TKeyWordX {
   std::unique_ptr<TStringList> TypedParams;
   bool WildCardTemp = false;
   std::string RunFile;
-  bool RunByParam = false;
+  bool RunByParam = run_options::RunByParam.Default != 0;
   IKeywordParser* Parser = nullptr;
 
   // The item data (cached, or the view's own while it is in no group); nullptr

@@ -124,13 +124,13 @@ TRunServices DefaultRunServices() {
 
 TRunOptions TRunOptions::Read(const TStringIni& ini) {
   TRunOptions o;
-  o.RunByParam = ini.ReadBool("RunByParam", o.RunByParam);
-  o.QuoteParam = ini.ReadBool("QuoteParam", o.QuoteParam);
-  o.MaxWildCardRunCount = ini.ReadInteger("MaxWildCardRunCount", o.MaxWildCardRunCount);
-  o.UseFiler = ini.ReadBool("UseFiler", o.UseFiler);
+  o.RunByParam = ini.ReadBool(run_options::RunByParam.Key, o.RunByParam);
+  o.QuoteParam = ini.ReadBool(run_options::QuoteParam.Key, o.QuoteParam);
+  o.MaxWildCardRunCount = ini.ReadInteger(run_options::MaxWildCardRunCount.Key, o.MaxWildCardRunCount);
+  o.UseFiler = ini.ReadBool(run_options::UseFiler.Key, o.UseFiler);
   o.FilerName = ReadRunOptionText(ini, "FilerName", o.FilerName);
   o.FilerParam = ReadRunOptionText(ini, "FilerParam", o.FilerParam);
-  o.FileOpenMode = ini.ReadIntegerIn("FileOpenMode", o.FileOpenMode, 0, 2);
+  o.FileOpenMode = ini.ReadIntegerIn(run_options::FileOpenMode.Key, o.FileOpenMode, 0, 2);
   o.FileOpenFile = ReadRunOptionText(ini, "FileOpenFile", o.FileOpenFile);
   return o;
 }

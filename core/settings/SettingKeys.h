@@ -117,3 +117,26 @@ namespace setting_defaults {
 QV_SETTINGS(QV_SETTING_DEFAULT, QV_SETTING_DEFAULT, QV_SETTING_DEFAULT)
 #undef QV_SETTING_DEFAULT
 }  // namespace setting_defaults
+
+// The number options of RunCommand.ini (how keywords run) and Dialogs.ini
+// (how a new keyword is made) that a settings page offers, each declared once:
+// the page's row and the code that reads the option take its key and default
+// from here. Their texts (the filer, the program for unassociated files)
+// default to empty.
+struct TNumberOption {
+  const char* Key;
+  int Default;
+};
+namespace run_options {
+inline constexpr TNumberOption RunByParam{"RunByParam", 0};
+inline constexpr TNumberOption QuoteParam{"QuoteParam", 1};
+inline constexpr TNumberOption MaxWildCardRunCount{"MaxWildCardRunCount", 10};
+inline constexpr TNumberOption UseFiler{"UseFiler", 0};
+inline constexpr TNumberOption FileOpenMode{"FileOpenMode", 0};  // 0..2
+}  // namespace run_options
+namespace dialog_options {
+inline constexpr TNumberOption SelectPriority{"SelectPriority", 0};
+inline constexpr TNumberOption DefaultPriority{"DefaultPriority", 1};
+inline constexpr TNumberOption AnalyzeShortCut{"AnalyzeShortCut", 0};
+inline constexpr TNumberOption ShowDialogWhenRegist{"ShowDialogWhenRegist", 1};
+}  // namespace dialog_options

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/keywords/KeyWordX.h"
+#include "core/settings/SettingKeys.h"
 #include "core/system/ScopeGuard.h"
 #include "core/text/StringIni.h"
 #include "core/system/WindowUtils.h"
@@ -84,7 +85,7 @@ bool TSelectPriority::Execute(ui::TAction* stayOnTop, TKeyWordX& keyword, TKeyWo
   FillList(keyword, store);
   const int last = List().Count() - 1;
   const TStringIni& options = DialogOptions ? *DialogOptions : EditorState().Dialogs;
-  const int preset = options.ReadInteger("DefaultPriority", 1);
+  const int preset = options.ReadInteger(dialog_options::DefaultPriority.Key, dialog_options::DefaultPriority.Default);
   List().SetItemIndex(std::clamp(preset, -1, last));
 
   ShowModal();

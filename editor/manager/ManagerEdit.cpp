@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "core/keywords/KeyWordX.h"
+#include "core/settings/SettingKeys.h"
 #include "editor/manager/ManagerWindow.h"
 #include "editor/requests/KindDialogs.h"
 #include "editor/requests/NewItems.h"
@@ -105,7 +106,7 @@ void TRZEditorMain::EditActionExecute() {
 void TRZEditorMain::NewItemExecute(int type) {
   TEditorState& state = EditorState();
   std::unique_ptr<TKeyWordX> item = CreateItem(&zOrderAction_, *manager_, std::string(),
-                                               state.Dialogs.ReadInteger("AnalyzeShortCut", 0) != 0, type,
+                                               state.Dialogs.ReadInteger(dialog_options::AnalyzeShortCut.Key, dialog_options::AnalyzeShortCut.Default) != 0, type,
                                                std::string(), std::string());
   // Refused, failed or cancelled in the kind dialog: nothing to place.
   if (!item) return;
@@ -155,7 +156,7 @@ void TRZEditorMain::URLDropped(const std::string& address, const std::string& ti
   // A page's title may be longer than any name can be.
   const std::string name = FittingName(*manager_, "", TKeyWordManager::ReplaceInvalidChars(title));
   std::unique_ptr<TKeyWordX> item = CreateItem(&zOrderAction_, *manager_, name,
-                                               state.Dialogs.ReadInteger("AnalyzeShortCut", 0) != 0, kTypeCommand,
+                                               state.Dialogs.ReadInteger(dialog_options::AnalyzeShortCut.Key, dialog_options::AnalyzeShortCut.Default) != 0, kTypeCommand,
                                                title, address);
   if (!item) return;
   EditItem(item, current_ ? TreeView1().Selected() : nullptr, true);

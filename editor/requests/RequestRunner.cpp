@@ -6,6 +6,7 @@
 #include "core/files/FileIO.h"
 #include "core/keywords/KeyWordX.h"
 #include "core/log/Debug_Unit.h"
+#include "core/settings/SettingKeys.h"
 #include "core/text/Sjis.h"
 #include "editor/bulk/FileListDialog.h"
 #include "editor/bulk/ProgressDialog.h"
@@ -69,7 +70,7 @@ class TRequestRun {
     if (!oldPath.empty() && sjis::EqualsIgnoreCase(oldPath, keyword_)) onDisk = keywordOnDisk_;
     state_.RequestChanges.push_back({oldPath, newPath, onDisk});
   }
-  int DialogsValue(const char* key, int def) const { return state_.Dialogs.ReadInteger(key, def); }
+  int DialogsValue(const TNumberOption& option) const { return state_.Dialogs.ReadInteger(option.Key, option.Default); }
 
   TStringIni& request_;
   TEditorState& state_;
@@ -259,12 +260,12 @@ void TRequestRun::NewBulk() {
 }
 
 void TRequestRun::New() {
-  const bool analyze = request_.ReadBool("AnalyzeShortCut", DialogsValue("AnalyzeShortCut", 0) != 0);
+  const bool analyze = request_.ReadBool("AnalyzeShortCut", DialogsValue(dialog_options::AnalyzeShortCut) != 0);
   std::unique_ptr<TKeyWordX> item =
       CreateItem(topMost_, *manager_, keyword_, analyze, request_.ReadInteger("Type", kTypeAskKind),
                  request_.ReadString("Comment", ""), command_);
   if (!item) return;
-  const bool show = request_.ReadBool("ShowDialog", true) && DialogsValue("ShowDialogWhenRegist", 1) != 0;
+  const bool show = request_.ReadBool("ShowDialog", true) && DialogsValue(dialog_options::ShowDialogWhenRegist) != 0;
   if (window_) {
     const std::string placed = window_->PlaceNewItem(std::move(item), show);
     if (!placed.empty()) Changed(std::string(), placed);
@@ -272,7 +273,7 @@ void TRequestRun::New() {
   }
   if (!show) {
     if (item->Name.empty()) item->SetName(kUnnamedKeyword);
-    item->SetIndex(DialogsValue("DefaultPriority", 1));
+    item->SetIndex(DialogsValue(dialog_options::DefaultPriority));
     state_.NewItem = item->GetKeyWord();
     changed_ = true;
     return;
@@ -285,8 +286,8 @@ void TRequestRun::New() {
     return;
   }
   changed_ = true;
-  int position = DialogsValue("DefaultPriority", 1);
-  if (DialogsValue("SelectPriority", 0) == 1) {
+  int position = DialogsValue(dialog_options::DefaultPriority);
+  if (DialogsValue(dialog_options::SelectPriority) == 1) {
     TSelectPriority priority(nullptr);
     if (!priority.Execute(topMost_, *item, *manager_)) {
       item->Delete();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/hotkeys/HotKeyUtils.h"
+#include "core/settings/SettingKeys.h"
 #include "core/text/Sjis.h"
 #include "core/text/StringUtils.h"
 
@@ -123,7 +124,7 @@ const TSettingRow kRows[] = {
 
     // ---- 実行 ----
     {.Page = "実行", .Name = "RunByParam", .Caption = "データファイルをパラメータの実行ファイルで開く(&P)", .Kind = K::Check,
-     .Store = St::R, .Key = "RunByParam"},
+     .Store = St::R, .Key = run_options::RunByParam.Key, .Default = run_options::RunByParam.Default},
     QV_CHECK("実行", "実行したキーワードの順位を上げる(&U)", UpPriority),
     {.Page = "実行", .Name = "UpPriorityCount", .Caption = "…上げる(&N)", .Kind = K::Spin, .Store = St::S,
      .Key = "UpPriorityCount", .Number = &TZMRTData::UpPriorityCount, .Rule = R::EnabledWhile, .Other = "UpPriority"},
@@ -131,7 +132,7 @@ const TSettingRow kRows[] = {
      .Key = "UpPriorityByRate", .Flag = &TZMRTData::UpPriorityByRate, .Rule = R::EnabledWhile, .Other = "UpPriority"},
     {.Page = "実行", .Name = "MaxWildCardRunCount",
      .Caption = "一度に…個以上のファイルを開こうとした時に確認(ワイルドカード)(&W)", .Kind = K::Spin, .Store = St::R,
-     .Key = "MaxWildCardRunCount", .Default = 10},
+     .Key = run_options::MaxWildCardRunCount.Key, .Default = run_options::MaxWildCardRunCount.Default},
 
     // ---- タイマー ----
     QV_CHECK("タイマー", "タイマー確定をする", LimitComplete),
@@ -143,18 +144,19 @@ const TSettingRow kRows[] = {
 
     // ---- ファイラー ----
     {.Page = "ファイラー", .Name = "UseFiler", .Caption = "フォルダを開くファイラーを指定(&F)", .Kind = K::Check,
-     .Store = St::R, .Key = "UseFiler"},
+     .Store = St::R, .Key = run_options::UseFiler.Key, .Default = run_options::UseFiler.Default},
     {.Page = "ファイラー", .Name = "FilerName", .Caption = "ファイラーのパス(&N)", .Kind = K::Path, .Store = St::R,
      .Key = "FilerName", .Rule = R::VisibleWhile, .Other = "UseFiler"},
     {.Page = "ファイラー", .Name = "FilerParam", .Caption = "パラメータ(&P)", .Kind = K::Text, .Store = St::R,
      .Key = "FilerParam", .Rule = R::VisibleWhile, .Other = "UseFiler"},
     {.Page = "ファイラー", .Name = "QuoteParam", .Caption = "空白を含むファイル名を\"で囲んで渡す(&Q)", .Kind = K::Check,
-     .Store = St::R, .Key = "QuoteParam", .Default = 1, .Rule = R::VisibleWhile, .Other = "UseFiler"},
+     .Store = St::R, .Key = run_options::QuoteParam.Key, .Default = run_options::QuoteParam.Default, .Rule = R::VisibleWhile, .Other = "UseFiler"},
 
     // ---- 関連付けのないとき ----
     {.Page = "関連付けのないとき", .Name = "FileOpenMode",
      .Caption = "ファイルが関連付けされていないとき(&N)\n開くプログラムを選択\nとりあえず指定したプログラムで開く\nなにもしない",
-     .Kind = K::Radio, .Store = St::R, .Key = "FileOpenMode", .Min = 0, .Max = 2},
+     .Kind = K::Radio, .Store = St::R, .Key = run_options::FileOpenMode.Key, .Min = 0, .Max = 2,
+     .Default = run_options::FileOpenMode.Default},
     {.Page = "関連付けのないとき", .Name = "FileOpenFile", .Caption = "使用するプログラム(メモ帳など)(&P)", .Kind = K::Path,
      .Store = St::R, .Key = "FileOpenFile", .Rule = R::VisibleWhileValue, .Other = "FileOpenMode", .RuleValue = 1},
 
@@ -186,14 +188,15 @@ const TSettingRow kRows[] = {
      .Rule = R::VisibleUnlessValue, .Other = "TransParentMode", .RuleValue = 2, .Tick = 10},
 
     // ---- 登録 ----
-    {"登録", "SelectPriority", "キーワード新規作成時、優先度を選択する(&E)", K::Check, St::G, "SelectPriority",
-     nullptr, nullptr, INT_MIN, INT_MAX, 0},
-    {"登録", "DefaultPriority", "キーワードのデフォルト優先度)(&D)", K::Spin, St::G, "DefaultPriority", nullptr,
-     nullptr, 0, 1000, 1},
+    {"登録", "SelectPriority", "キーワード新規作成時、優先度を選択する(&E)", K::Check, St::G,
+     dialog_options::SelectPriority.Key, nullptr, nullptr, INT_MIN, INT_MAX, dialog_options::SelectPriority.Default},
+    {"登録", "DefaultPriority", "キーワードのデフォルト優先度)(&D)", K::Spin, St::G,
+     dialog_options::DefaultPriority.Key, nullptr, nullptr, 0, 1000, dialog_options::DefaultPriority.Default},
     {"登録", "AnalyzeShortCut", "キーワード作成時ショートカットの情報を解析する(&L)", K::Check, St::G,
-     "AnalyzeShortCut", nullptr, nullptr, INT_MIN, INT_MAX, 0},
+     dialog_options::AnalyzeShortCut.Key, nullptr, nullptr, INT_MIN, INT_MAX, dialog_options::AnalyzeShortCut.Default},
     {"登録", "ShowDialogWhenRegist", "キーワード作成時、キーワード設定ダイアログを表示する(&G)", K::Check, St::G,
-     "ShowDialogWhenRegist", nullptr, nullptr, INT_MIN, INT_MAX, 1},
+     dialog_options::ShowDialogWhenRegist.Key, nullptr, nullptr, INT_MIN, INT_MAX,
+     dialog_options::ShowDialogWhenRegist.Default},
 };
 
 #undef QV_CHECK
