@@ -30,12 +30,15 @@ std::string ProgramFolder() {
 // What takes the front back once the others were told: the program's main
 // window while it shows one (the keyword manager), else its application
 // window. The application window passes the front on to nothing: a manager
-// left behind it would stay in the background.
+// left behind it would stay in the background. A minimised manager takes
+// nothing: the user put it away, and the keys typed meanwhile into the
+// window in front (the launcher called up after a request) would go to a
+// window nobody sees.
 HWND OwnFrontWindow() {
   ui::TApplication* app = ui::TApplication::Current();
   if (!app) return nullptr;
   if (ui::TForm* main = app->MainForm(); main && main->Handle() && IsWindowVisible(main->Handle()))
-    return main->Handle();
+    return IsIconic(main->Handle()) ? nullptr : main->Handle();
   return app->Handle();
 }
 

@@ -711,10 +711,10 @@ TEST_F(EditorDataSafety, ARequestThatComesDuringTheManagersSaveReachesTheDisk) {
 // A keyword registered from the launcher while the manager is open and
 // minimised with a change of its own unsaved: the kind dialog and the command
 // dialog come up on the screen; once OK is pressed the keyword is on disk and
-// the launcher runs it; closing the manager with its X keeps it, and the
-// manager's own change stays unsaved. Before, the dialogs opened far off the
-// screen, the keyword lived only in the manager's unsaved store, the launcher
-// did not know it, and the X lost it.
+// the launcher, called up, keeps the front and runs it; closing the manager
+// with its X keeps it, and the manager's own change stays unsaved. Before, the
+// dialogs opened far off the screen, the keyword lived only in the manager's
+// unsaved store, the launcher did not know it, and the X lost it.
 TEST_F(EditorDataSafety, ARegistrationThroughTheMinimisedManagerIsSavedAtOnce) {
   const std::string recorder = dir / "rec_new\\rec.exe";
   fileio::ForceDirectories(dir / "rec_new");
@@ -742,7 +742,20 @@ TEST_F(EditorDataSafety, ARegistrationThroughTheMinimisedManagerIsSavedAtOnce) {
 
   ASSERT_TRUE(WaitFor([&] { return HasLine(Read(Items()), "newkw\t"); })) << Read(Items());
   EXPECT_TRUE(HasLine(Read(Items()), "メモ\t")) << "the manager's own rename stays unsaved: " << Read(Items());
-  Summon();
+  // Called up once (again only when a busy desktop dropped the hotkey), the
+  // launcher keeps the front while the manager tells the others of its save.
+  // Before, the minimised manager took it back, and keys typed then went to a
+  // window nobody sees.
+  auto inFront = [&] { return IsWindowVisible(window) && GetForegroundWindow() == window; };
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  Idle();
+  ASSERT_FALSE(IsWindowVisible(window)) << "hidden after its run";
+  realinput::Chord({VK_CONTROL, VK_MENU, 'Q'});
+  for (int again = 0; again < 2 && !WaitFor(inFront, 5000); ++again)
+    if (!IsWindowVisible(window)) realinput::Chord({VK_CONTROL, VK_MENU, 'Q'});
+  ASSERT_TRUE(inFront()) << Describe(GetForegroundWindow());
+  EXPECT_FALSE(WaitFor([&] { return !inFront(); }, 2000)) << "the front went to " << Describe(GetForegroundWindow());
+  Idle();
   Type("newkw{Enter}");
   EXPECT_NE(ArgsOf(dir / "rec_new\\args.txt"), "(not run)") << "the launcher does not know it";
 
