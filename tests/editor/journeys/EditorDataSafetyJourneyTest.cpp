@@ -168,7 +168,10 @@ TEST_F(EditorDataSafety, CancelInAGroupsDialogLeavesItsFirstMemberAsItWas) {
                         [&] { return realinput::ShownWindow(GetProcessId(editor), "TChangeIconDialog") != nullptr; }));
   HWND chooser = FrontWindow(editor, "アイコンの変更");
   ASSERT_TRUE(chooser) << Describe(GetForegroundWindow());
-  realinput::TypeHeld("C:\\windows\\system32\\shell32.dll", [chooser] { Settle(chooser); });
+  // Typed until the box holds it: the path's Shift is now and then dropped
+  // under load while the box's completion list shows.
+  TypeInFocus(chooser, "C:\\windows\\system32\\shell32.dll");
+  if (HasFatalFailure()) return;
   HWND view = FindWindowExA(chooser, nullptr, "SysListView32", nullptr);
   ASSERT_TRUE(WaitFor([&] { return SendMessageA(view, LVM_GETITEMCOUNT, 0, 0) > 3; }));
   // The fourth icon: from the first, listed selected, three to the right.
