@@ -126,6 +126,11 @@ QV_SETTINGS(QV_SETTING_DEFAULT, QV_SETTING_DEFAULT, QV_SETTING_DEFAULT)
 struct TNumberOption {
   const char* Key;
   int Default;
+  // Its value in an ini text (TStringIni), the default when absent.
+  template <class Ini>
+  int From(const Ini& ini) const {
+    return ini.ReadInteger(Key, Default);
+  }
 };
 namespace run_options {
 inline constexpr TNumberOption RunByParam{"RunByParam", 0};

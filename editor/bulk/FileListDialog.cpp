@@ -175,7 +175,7 @@ bool TFileListDialog::Execute(TStringList& paths, TStringList& request) {
   if (!Handle() || paths.Empty()) return false;
   request_ = &request;
   const std::string analyze = request.Value("AnalyzeShortCut");
-  const bool analyzeOn = analyze.empty() ? dialogs_.ReadInteger(dialog_options::AnalyzeShortCut.Key, dialog_options::AnalyzeShortCut.Default) != 0
+  const bool analyzeOn = analyze.empty() ? dialog_options::AnalyzeShortCut.From(dialogs_) != 0
                                          : sjis::StrToIntDef(analyze, 0) != 0;
   Control<ui::TCheckBox>("CheckBox1").SetChecked(analyzeOn);
   paths_.assign(paths.begin(), paths.end());

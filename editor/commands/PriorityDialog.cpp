@@ -85,7 +85,7 @@ bool TSelectPriority::Execute(ui::TAction* stayOnTop, TKeyWordX& keyword, TKeyWo
   FillList(keyword, store);
   const int last = List().Count() - 1;
   const TStringIni& options = DialogOptions ? *DialogOptions : EditorState().Dialogs;
-  const int preset = options.ReadInteger(dialog_options::DefaultPriority.Key, dialog_options::DefaultPriority.Default);
+  const int preset = dialog_options::DefaultPriority.From(options);
   List().SetItemIndex(std::clamp(preset, -1, last));
 
   ShowModal();

@@ -106,7 +106,7 @@ void TRZEditorMain::EditActionExecute() {
 void TRZEditorMain::NewItemExecute(int type) {
   TEditorState& state = EditorState();
   std::unique_ptr<TKeyWordX> item = CreateItem(&zOrderAction_, *manager_, std::string(),
-                                               state.Dialogs.ReadInteger(dialog_options::AnalyzeShortCut.Key, dialog_options::AnalyzeShortCut.Default) != 0, type,
+                                               dialog_options::AnalyzeShortCut.From(state.Dialogs) != 0, type,
                                                std::string(), std::string());
   // Refused, failed or cancelled in the kind dialog: nothing to place.
   if (!item) return;
@@ -156,7 +156,7 @@ void TRZEditorMain::URLDropped(const std::string& address, const std::string& ti
   // A page's title may be longer than any name can be.
   const std::string name = FittingName(*manager_, "", TKeyWordManager::ReplaceInvalidChars(title));
   std::unique_ptr<TKeyWordX> item = CreateItem(&zOrderAction_, *manager_, name,
-                                               state.Dialogs.ReadInteger(dialog_options::AnalyzeShortCut.Key, dialog_options::AnalyzeShortCut.Default) != 0, kTypeCommand,
+                                               dialog_options::AnalyzeShortCut.From(state.Dialogs) != 0, kTypeCommand,
                                                title, address);
   if (!item) return;
   EditItem(item, current_ ? TreeView1().Selected() : nullptr, true);

@@ -70,7 +70,7 @@ class TRequestRun {
     if (!oldPath.empty() && sjis::EqualsIgnoreCase(oldPath, keyword_)) onDisk = keywordOnDisk_;
     state_.RequestChanges.push_back({oldPath, newPath, onDisk});
   }
-  int DialogsValue(const TNumberOption& option) const { return state_.Dialogs.ReadInteger(option.Key, option.Default); }
+  int DialogsValue(const TNumberOption& option) const { return option.From(state_.Dialogs); }
 
   TStringIni& request_;
   TEditorState& state_;

@@ -150,7 +150,8 @@ const TSettingRow kRows[] = {
     {.Page = "ファイラー", .Name = "FilerParam", .Caption = "パラメータ(&P)", .Kind = K::Text, .Store = St::R,
      .Key = "FilerParam", .Rule = R::VisibleWhile, .Other = "UseFiler"},
     {.Page = "ファイラー", .Name = "QuoteParam", .Caption = "空白を含むファイル名を\"で囲んで渡す(&Q)", .Kind = K::Check,
-     .Store = St::R, .Key = run_options::QuoteParam.Key, .Default = run_options::QuoteParam.Default, .Rule = R::VisibleWhile, .Other = "UseFiler"},
+     .Store = St::R, .Key = run_options::QuoteParam.Key, .Default = run_options::QuoteParam.Default,
+     .Rule = R::VisibleWhile, .Other = "UseFiler"},
 
     // ---- 関連付けのないとき ----
     {.Page = "関連付けのないとき", .Name = "FileOpenMode",
